@@ -1,0 +1,78 @@
+// The core's one narrow road to the windows. The core never includes a widget header:
+// whatever it must show, fill or ask goes through this interface. The main window
+// implements it for the running program; core tests use a fake that records the calls.
+//
+// Every method has a harmless default so that a window (or a fake) implements only what it
+// has. Methods are grouped by the window they stand for.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zdk {
+
+enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+class CoreUi {
+public:
+    virtual ~CoreUi() = default;
+
+    // --- Message boxes and the beep (raised after the running tick, never inside it) ---
+    // title empty: the application title.
+    virtual MsgResult messageBox(const QString &text, const QString &title = {},
+                                 MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) {
+        Q_UNUSED(text) Q_UNUSED(title) Q_UNUSED(icon)
+        return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    }
+    virtual void beep() {}
+
+    // --- Main window: status bar, error texts, marks ---
+    // panel 1..4: 1 last exchange, 2 logging, 3 chart, 4 activity.
+    virtual void setStatusPanel(int panel, const QString &text) { Q_UNUSED(panel) Q_UNUSED(text) }
+    virtual void setCommErrorTextVisible(bool visible) { Q_UNUSED(visible) }    // Text_readmsg2
+    virtual void setKeyOperationTextVisible(bool visible) { Q_UNUSED(visible) } // Text_readmsg3
+    virtual void setTileCommErrorMark(int tile, bool visible, const QString &text) { // Label4(tile)
+        Q_UNUSED(tile) Q_UNUSED(visible) Q_UNUSED(text)
+    }
+    virtual void setTimeoutMenuChecked(int timeoutNo, bool checked) { // mnuTime1(1..14)
+        Q_UNUSED(timeoutNo) Q_UNUSED(checked)
+    }
+
+    // --- Main window: refresh and visibility ---
+    virtual void SelectDispItem() {}   // one refresh of the visible tab and the chart inputs
+    virtual void showMainWindow() {}
+
+    // --- Main window: logging members ---
+    virtual void setLogCheck(int ch, bool enabled, bool ticked) { Q_UNUSED(ch) Q_UNUSED(enabled) Q_UNUSED(ticked) }
+    virtual void setSavenameText(const QString &path) { Q_UNUSED(path) }
+    virtual void Command1_Click(int index) { Q_UNUSED(index) }
+
+    // --- Trend chart ---
+    virtual void setChartMaxCh(int value) { Q_UNUSED(value) }
+    virtual void chartAutoRun() {}
+
+    // --- Splash window ---
+    virtual void splashShow() {}
+    virtual void splashProgress(int value, int maximum) { Q_UNUSED(value) Q_UNUSED(maximum) }
+    virtual void splashClose() {}
+
+    // --- Communication-conditions dialog (SubDisp_comm) ---
+    virtual void commDialogSetPort(const QString &port) { Q_UNUSED(port) }
+    virtual void commDialogSetSpeed(const QString &speed) { Q_UNUSED(speed) }
+    // Shows the dialog modally. Returns false when the operator chose to shut the program down.
+    virtual bool commDialogExec() { return true; }
+
+    // --- Numeric-entry dialogs (Setting_Disp, Setting2_Disp): the labels Limit_set fills ---
+    virtual void entrySetCurrentValue(const QString &text) { Q_UNUSED(text) }
+    virtual void entrySetRange(const QString &low, const QString &high) { Q_UNUSED(low) Q_UNUSED(high) }
+
+    // --- Alarm-history view: one grid row (row 1..101, columns date, time, channel, message) ---
+    virtual void historyGridSetRow(int row, const QStringList &cells) { Q_UNUSED(row) Q_UNUSED(cells) }
+
+    // --- Channel names: every name-bearing control is refilled from this list (95 names) ---
+    virtual void channelNamesChanged(const QStringList &names) { Q_UNUSED(names) }
+};
+
+} // namespace zdk
