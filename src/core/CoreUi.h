@@ -27,6 +27,9 @@ public:
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     }
     virtual void beep() {}
+    // A notice raised while a tick runs: shown after the tick has ended (queued), never
+    // nesting the next tick inside a box. title empty: the platform's default title.
+    virtual void postMessage(const QString &text, const QString &title = {}) { Q_UNUSED(text) Q_UNUSED(title) }
 
     // --- Main window: status bar, error texts, marks ---
     // panel 1..4: 1 last exchange, 2 logging, 3 chart, 4 activity.
