@@ -55,6 +55,11 @@ public:
     // --- Trend chart ---
     virtual void setChartMaxCh(int value) { Q_UNUSED(value) }
     virtual void chartAutoRun() {}
+    // Chart_Run of the chart settings files read at start: the chart was plotting at the
+    // last exit, so the engine's first tick restarts it with chartAutoRun().
+    virtual bool chartWasRunning() { return false; }
+    // The default logging file path for the current time (LogFile_name).
+    virtual QString LogFile_name() { return {}; }
 
     // --- Splash window ---
     virtual void splashShow() {}
@@ -68,14 +73,44 @@ public:
     virtual bool commDialogExec() { return true; }
 
     // --- Numeric-entry dialogs (Setting_Disp, Setting2_Disp): the labels Limit_set fills ---
+    // Each call writes its label in both dialogs, creating a dialog (hidden) that does not
+    // exist yet. Now_data takes the current-value text unchanged; Limit_data takes the whole
+    // range text, already formatted ("-199.9 to 850.0", " 0 to  3600").
     virtual void entrySetCurrentValue(const QString &text) { Q_UNUSED(text) }
-    virtual void entrySetRange(const QString &low, const QString &high) { Q_UNUSED(low) Q_UNUSED(high) }
+    virtual void entrySetRange(const QString &text) { Q_UNUSED(text) }
 
     // --- Alarm-history view: one grid row (row 1..101, columns date, time, channel, message) ---
     virtual void historyGridSetRow(int row, const QStringList &cells) { Q_UNUSED(row) Q_UNUSED(cells) }
 
     // --- Channel names: every name-bearing control is refilled from this list (95 names) ---
     virtual void channelNamesChanged(const QStringList &names) { Q_UNUSED(names) }
+
+    // --- Preferences restored at start (values already checked by the core). Setting a
+    // control runs its handler only where noted, as an operator's change would. ---
+    virtual void restoreOneChannelTab(int page) { Q_UNUSED(page) }   // SSTab1, 0..1
+    virtual void restoreMainTab(int tab) { Q_UNUSED(tab) }           // SSTab2, 0..5; SSTab2_Click when it changes
+    virtual void restoreLoggingInterval(int index) { Q_UNUSED(index) } // Logging_time, 0..16
+    virtual void restoreContinueSave(bool ticked) { Q_UNUSED(ticked) } // Check1; Check1_Click when it changes
+    virtual void restoreLogCheck(int ch, bool ticked) { Q_UNUSED(ch) Q_UNUSED(ticked) } // log_Check1(ch)
+    // Option_Check(index); Option_Check_Click when it changes. The core has already put the
+    // tick into Option_Check_value, which the save block reads back.
+    virtual void restoreOptionCheck(int index, bool ticked) { Q_UNUSED(index) Q_UNUSED(ticked) }
+    virtual void restoreTab3Name(int ch) { Q_UNUSED(ch) }            // tb3_CHName selection; tb3_CHName_Click runs
+    // Alarm-colour window samples Lbl_alm(0..1) (the window is loaded hidden when needed).
+    virtual void setAlarmColorSample(int index, qint32 color) { Q_UNUSED(index) Q_UNUSED(color) }
+    // --- Control states read by the save block at exit (defaults: the initial states) ---
+    virtual int loggingInterval() { return 9; }
+    virtual int oneChannelTab() { return 0; }
+    virtual int mainTab() { return 0; }
+    virtual QString savenameText() { return {}; }
+    virtual bool continueSave() { return true; }
+    virtual bool logCheck(int ch) { Q_UNUSED(ch) return true; }
+    // Background of sample Lbl_alm(index); false: no window to ask (the applied colour is saved).
+    virtual bool alarmColorSample(int index, qint32 &color) { Q_UNUSED(index) Q_UNUSED(color) return false; }
+
+    // --- Start-up ---
+    // Loads the chart settings files into the trend chart (no-op until the chart exists).
+    virtual void chartLoadSettings() {}
 };
 
 } // namespace zdk

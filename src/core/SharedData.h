@@ -106,6 +106,9 @@ struct SharedTables {
     // All-channels batch buffer, indexed by item code 0..37 (element 0 takes a loaded
     // file's header field).
     std::array<int16_t, kParaColumns> Batch_data{};
+    // Ticks of the All-channels boxes Option_Check(0..27), 1 ticked / 0 not; element i
+    // selects item i + 10 for the ticked write. Kept in step with the boxes by the main window.
+    std::array<int16_t, kLastSetItem - kFirstSetItem + 1> Option_Check_value{};
 
     // Alarm colours &H00BBGGRR.
     int32_t Alm1_color = 255;
