@@ -1,6 +1,78 @@
+// The monitor's entry: one running copy per user session, the main window created hidden,
+// then the start-up (folders, this run's alarm history, splash, preferences, chart
+// settings, communication) and the event loop that drives the poll engine.
+#include "AlarmHistory.h"
+#include "ChannelNames.h"
+#include "CoreUi.h"
+#include "Engine.h"
+#include "HeadlessPrompt.h"
+#include "MonitorWindow.h"
+#include "Preferences.h"
+#include "ProgramFolder.h"
+#include "Prompt.h"
+#include "SessionEnd.h"
+#include "SettingsStore.h"
+#include "SharedData.h"
+#include "Startup.h"
+#include "StringTable.h"
+#include "Velmorcomm.h"
+
 #include <QApplication>
 
+namespace {
+
+// The message box and beep of a copy that has no window of its own.
+class BoxOnlyUi final : public zdk::CoreUi {
+public:
+    zdk::MsgResult messageBox(const QString &text, const QString &title, zdk::MsgButtons buttons,
+                              zdk::MsgIcon icon) override {
+        return zdk::Prompt::message(nullptr, text, title, buttons, icon);
+    }
+    void beep() override { zdk::Prompt::beep(); }
+};
+
+} // namespace
+
 int main(int argc, char **argv) {
+    using namespace zdk;
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QString::fromLatin1(kAppFolderName));
+    initLanguage();
+    const auto headless = HeadlessPrompt::fromEnvironment();
+
+    // A second copy says so and ends; it touches no file and no preference.
+    SingleInstance instance;
+    if (!instance.acquire()) {
+        BoxOnlyUi ui;
+        refuseSecondCopy(ui);
+        return 0;
+    }
+
+    SharedTables tables;
+    Startup::beforeMainWindow(tables);
+    SettingsStore store;
+    velmor::Velmorcomm comm;
+    MonitorWindow window(tables, store, &comm);
+    ChannelNames names(store, window);
+    AlarmHistory history(tables, window, names);
+    HistoryAdapter<AlarmHistory> historySink(history);
+    Preferences prefs(store, tables, window, names);
+    Engine engine(tables, comm, window, store, historySink);
+    Startup startup(tables, window, history, prefs);
+
+    bool ended = false;
+    const auto end = [&](int code) {
+        ended = true;
+        QCoreApplication::exit(code);
+    };
+    startup.setHooks({[&] { engine.communicate(); }, [&] { comm.PortClose(); }, end});
+    window.setUnloadHandler([&] { return startup.Form_Unload(); });
+    // "Shut down" in the communication-conditions dialog: the program ends, saving nothing.
+    QObject::connect(&engine, &Engine::shutdownRequested, &app, [&] { end(0); });
+    SessionEnd sessionEnd([&] { startup.shutDownQuietly(); });
+
+    startup.Main(programFolder());
+    if (ended || engine.shuttingDown())
+        return 0;
+    return app.exec();
 }

@@ -1,21 +1,218 @@
 #include "Velmorcomm.h"
 
+#include "FrameCodec.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSerialPort>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
 namespace velmor {
 
-struct Velmorcomm::Impl {};
+namespace {
+
+// One printable character of a field, or false.
+bool oneChar(const QString &field, char &out) {
+    if (field.size() != 1)
+        return false;
+    const char16_t c = field.at(0).unicode();
+    if (c < 0x20 || c > 0x7E)
+        return false;
+    out = static_cast<char>(c);
+    return true;
+}
+
+// The ASCII bytes of a text, or false when it holds any other character.
+bool asciiBytes(const QString &text, QByteArray &out) {
+    for (QChar c : text)
+        if (c.unicode() > 0x7E)
+            return false;
+    out = text.toLatin1();
+    return true;
+}
+
+bool replyAnswers(const ReplyFrame &reply, const RequestFrame &request) {
+    if (reply.address != request.address)
+        return false;
+    return !reply.hasBody() || (reply.command == request.command && reply.code == request.code);
+}
+
+} // namespace
+
+struct Velmorcomm::Impl {
+    QSerialPort port;
+    QString portName;
+    qint32 baud = 9600;
+    int timeoutMs = kDefaultTimeoutMs;
+    bool enabled = true;
+
+    void dropStaleInput() {
+        if (port.isOpen())
+            port.clear(QSerialPort::Input);
+    }
+
+    QString exchange(const QByteArray &frame, const RequestFrame &request);
+};
+
+// Sends one request and waits for its reply. Bytes are taken from the port only up to the end
+// of the frame that is returned; anything behind it stays for the next call, which drops it.
+QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &request) {
+    QElapsedTimer clock;
+    clock.start();
+    auto remaining = [&] { return timeoutMs - static_cast<int>(clock.elapsed()); };
+
+    dropStaleInput();
+    port.clearError();
+    if (port.write(frame) != frame.size())
+        return {};
+    while (port.bytesToWrite() > 0) {
+        if (remaining() <= 0 || !port.waitForBytesWritten(remaining())) {
+            port.clear(QSerialPort::Output); // a request that missed its time must not go out later
+            return {};
+        }
+    }
+
+    for (;;) {
+        const QByteArray pending = port.peek(port.bytesAvailable());
+        const ScanResult found = FrameCodec::scanReply(pending);
+        switch (found.status) {
+        case ScanStatus::Frame: {
+            const QByteArray bytes = port.read(found.start + found.length).sliced(found.start);
+            const auto reply = FrameCodec::decodeReply(bytes);
+            if (reply && replyAnswers(*reply, request))
+                return QString::fromLatin1(bytes);
+            continue; // a stray frame (another address, a late reply): look further
+        }
+        case ScanStatus::BadChecksum: {
+            const QByteArray bytes = port.read(found.start + found.length).sliced(found.start);
+            if (bytes.at(1) == request.address)
+                return QString::fromLatin1(QByteArray(1, wire::kEsc) + request.address + wire::kStatusOk);
+            continue;
+        }
+        case ScanStatus::Partial:
+            port.read(found.start); // junk before the frame start
+            break;
+        case ScanStatus::None:
+            port.read(pending.size());
+            break;
+        }
+        if (remaining() <= 0 || !port.waitForReadyRead(remaining()))
+            return {}; // time-out, or the line went away
+    }
+}
 
 Velmorcomm::Velmorcomm() : d(std::make_unique<Impl>()) {}
-Velmorcomm::~Velmorcomm() = default;
 
-QString Velmorcomm::Transact(QString &, QString &, QString &, QString &, QString &, int16_t) { return {}; }
-QString Velmorcomm::ReplyData(const QString &, int) { return {}; }
-void Velmorcomm::PrepareRead1() {}
-void Velmorcomm::PrepareRead2() {}
-void Velmorcomm::PortClose() {}
-void Velmorcomm::SetTimeout(int) {}
-void Velmorcomm::SetSpeed(const QString &) {}
-void Velmorcomm::PortOpen() {}
-void Velmorcomm::SetPort(const QString &) {}
-void Velmorcomm::EnableFlag(bool) {}
+Velmorcomm::~Velmorcomm() {
+    PortClose();
+}
+
+QString Velmorcomm::Transact(QString &address, QString &subAddress, QString &command, QString &code,
+                             QString &data, int16_t mode) {
+    Q_UNUSED(mode) // the same frame serves every mode
+    RequestFrame request;
+    if (!oneChar(address, request.address) || !oneChar(subAddress, request.subAddress) ||
+        !oneChar(command, request.command) || !asciiBytes(code.toUpper(), request.code) ||
+        !asciiBytes(data.toUpper(), request.data))
+        return {};
+    const QByteArray frame = FrameCodec::encodeRequest(request);
+    if (frame.isEmpty())
+        return {};
+    code = QString::fromLatin1(request.code);
+    data = QString::fromLatin1(request.data);
+    if (!d->enabled || !d->port.isOpen())
+        return {};
+    return d->exchange(frame, request);
+}
+
+QString Velmorcomm::ReplyData(const QString &reply, int field) {
+    if (field != 1 || reply.isEmpty() || reply.at(0) != QChar(kReplyPositive))
+        return {};
+    QByteArray bytes;
+    if (!asciiBytes(reply, bytes))
+        return {};
+    const auto frame = FrameCodec::decodeReply(bytes);
+    if (!frame || !FrameCodec::isHex4(frame->data))
+        return {};
+    return QString::fromLatin1(frame->data);
+}
+
+void Velmorcomm::PrepareRead1() {
+    d->dropStaleInput();
+}
+
+void Velmorcomm::PrepareRead2() {
+    d->dropStaleInput();
+}
+
+void Velmorcomm::PortClose() {
+    if (d->port.isOpen())
+        d->port.close();
+}
+
+void Velmorcomm::SetTimeout(int milliseconds) {
+    d->timeoutMs = std::clamp(milliseconds, kMinTimeoutMs, kMaxTimeoutMs);
+}
+
+void Velmorcomm::SetSpeed(const QString &speed) {
+    d->baud = speed == QLatin1String("19200") ? 19200 : 9600;
+    if (d->port.isOpen())
+        d->port.setBaudRate(d->baud);
+}
+
+void Velmorcomm::PortOpen() {
+    PortClose();
+    const QString device = ResolvePort(d->portName);
+    if (device.isEmpty())
+        return;
+    d->port.setPortName(device);
+    d->port.setBaudRate(d->baud);
+    d->port.setDataBits(QSerialPort::Data8);
+    d->port.setParity(QSerialPort::NoParity);
+    d->port.setStopBits(QSerialPort::OneStop);
+    d->port.setFlowControl(QSerialPort::NoFlowControl);
+    if (d->port.open(QIODevice::ReadWrite))
+        d->dropStaleInput();
+}
+
+void Velmorcomm::SetPort(const QString &port) {
+    d->portName = port;
+}
+
+void Velmorcomm::EnableFlag(bool enable) {
+    d->enabled = enable;
+}
+
+bool Velmorcomm::IsOpen() const {
+    return d->port.isOpen();
+}
+
+QString Velmorcomm::PortPath(const QString &port) {
+    static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (port.isEmpty() || port.contains(QChar(0)))
+        return {};
+    if (const auto m = comName.match(port); m.hasMatch())
+        return QStringLiteral("/dev/ttyS%1").arg(m.captured(1).toInt() - 1);
+    return QDir::cleanPath(port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port);
+}
+
+QString Velmorcomm::ResolvePort(const QString &port) {
+    const QString path = PortPath(port);
+    if (!path.startsWith(QLatin1String("/dev/")))
+        return {};
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.startsWith(QLatin1String("/dev/")))
+        return {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return {};
+    return canonical;
+}
 
 } // namespace velmor

@@ -1,0 +1,26 @@
+// The end of the user's session: SIGTERM, SIGHUP and SIGINT end the program through its
+// shut-down path (preferences saved, port closed) instead of killing it mid-write. The
+// signal only writes a byte to a pipe; the handler runs on the UI thread, after the tick
+// that was running.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace zdk {
+
+class SessionEnd : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionEnd(std::function<void()> onEnd, QObject *parent = nullptr);
+    ~SessionEnd() override;
+
+private:
+    std::function<void()> onEnd;
+    QSocketNotifier *notifier = nullptr;
+    bool ending = false;
+};
+
+} // namespace zdk

@@ -1,0 +1,106 @@
+#include "ChartCanvas.h"
+
+#include "BgrColor.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace zdk {
+
+namespace {
+// Far enough outside the surface to be cut off, near enough to stay an int.
+double bounded(double v) {
+    if (!std::isfinite(v))
+        return v > 0 ? 1e6 : -1e6;
+    return std::clamp(v, -1e6, 1e6);
+}
+} // namespace
+
+ChartCanvas::ChartCanvas(QWidget *parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ensureImage();
+}
+
+QSize ChartCanvas::sizeHint() const { return {602, 255}; }
+
+QSize ChartCanvas::minimumSizeHint() const { return {302, 130}; }
+
+void ChartCanvas::ensureImage() {
+    const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
+    if (img.size() == size)
+        return;
+    if (img.isNull()) {
+        img = QImage(size, QImage::Format_RGB32);
+        img.fill(Qt::white);
+    } else {
+        img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+}
+
+void ChartCanvas::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    ensureImage();
+}
+
+void ChartCanvas::clear() {
+    ensureImage();
+    img.fill(Qt::white);
+    update(contentsRect());
+}
+
+QPoint ChartCanvas::imagePixel(double x, double y) const {
+    const QSize inner = contentsRect().size().expandedTo(QSize(1, 1));
+    const double px = std::floor(bounded(x) * inner.width() / kWidth);
+    const double py = std::floor(bounded(y) * inner.height() / kHeight);
+    return {int(bounded(px)), int(bounded(py))};
+}
+
+QPoint ChartCanvas::widgetPixel(double x, double y) const {
+    return imagePixel(x, y) + contentsRect().topLeft();
+}
+
+void ChartCanvas::dirty(const QRect &imageRect) {
+    const QRect r = imageRect.normalized().intersected(img.rect());
+    if (!r.isEmpty())
+        update(r.translated(contentsRect().topLeft()));
+}
+
+void ChartCanvas::line(double x1, double y1, double x2, double y2, int32_t bgr) {
+    ensureImage();
+    ++calls;
+    const QPoint a = imagePixel(x1, y1);
+    const QPoint b = imagePixel(x2, y2);
+    if (!QRect(a, b).normalized().intersects(img.rect()))
+        return;
+    QPainter p(&img);
+    p.setPen(QPen(colorFromBgr(bgr), 0));
+    p.drawLine(a, b);
+    p.end();
+    dirty(QRect(a, b));
+}
+
+void ChartCanvas::point(double x, double y, int32_t bgr) {
+    ensureImage();
+    ++calls;
+    const QPoint a = imagePixel(x, y);
+    if (!img.rect().contains(a))
+        return;
+    img.setPixelColor(a, colorFromBgr(bgr));
+    dirty(QRect(a, QSize(1, 1)));
+}
+
+void ChartCanvas::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const QRect inner = contentsRect();
+    const QRect target = event->rect().intersected(inner);
+    if (!target.isEmpty())
+        p.drawImage(target, img, target.translated(-inner.topLeft()));
+    if (!inner.contains(event->rect()))
+        drawFrame(&p);
+}
+
+} // namespace zdk

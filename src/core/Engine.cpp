@@ -1,0 +1,244 @@
+#include "Engine.h"
+
+#include "CoreUi.h"
+#include "Preferences.h"
+#include "SettingsStore.h"
+#include "SharedData.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <Velmorcomm.h>
+#include <exception>
+#include <optional>
+
+namespace zdk {
+
+namespace {
+// Marks a tick as running for as long as it lasts, whatever way it ends.
+class TickGuard {
+public:
+    explicit TickGuard(bool &flag) : flag(flag) { flag = true; }
+    ~TickGuard() { flag = false; }
+    TickGuard(const TickGuard &) = delete;
+    TickGuard &operator=(const TickGuard &) = delete;
+
+private:
+    bool &flag;
+};
+
+int storedNumber(const SettingsStore &store, const char *name, const char *defaultValue) {
+    return pref::parseNumber(store.get(QLatin1String(name), QLatin1String(defaultValue)), -32768, 32767)
+        .value_or(0);
+}
+} // namespace
+
+Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, SettingsStore &store,
+               HistorySink &history, QObject *parent)
+    : QObject(parent), t(tables), ui(ui), store(store), x(tables, comm, ui, history), port(x, store),
+      poll(x), transfer(x) {
+    setIntervals(EngineIntervals{});
+    connect(&timer4, &QTimer::timeout, this, &Engine::Timer4_Timer);
+    connect(&timer5, &QTimer::timeout, this, &Engine::Timer5_Timer);
+    connect(&timer6, &QTimer::timeout, this, &Engine::Timer6_Timer);
+    connect(&timer3, &QTimer::timeout, this, &Engine::Timer3_Timer);
+    transfer.setKeyOperationHandler([this] { keyOperation(); });
+    timer6.start();
+}
+
+Engine::~Engine() = default;
+
+void Engine::setIntervals(const EngineIntervals &intervals) {
+    timer3.setInterval(intervals.timer3);
+    timer4.setInterval(intervals.timer4);
+    timer5.setInterval(intervals.timer5);
+    timer6.setInterval(intervals.timer6);
+}
+
+void Engine::communicate() {
+    x.comm().EnableFlag(true);
+    t.Comm_state = Comm_setting() == QLatin1String("ok") ? 0 : 6;
+    if (port.shutdownRequested()) {
+        checkShutdown();
+        return;
+    }
+    timer4.start();
+}
+
+void Engine::checkShutdown() {
+    if (!port.shutdownRequested())
+        return;
+    timer3.stop();
+    timer4.stop();
+    timer5.stop();
+    timer6.stop();
+    emit shutdownRequested();
+}
+
+void Engine::Timer4_Timer() {
+    if (inTick)
+        return;
+    TickGuard guard(inTick);
+    const quint64 serial = ++ticksStarted;
+    const int state = t.Comm_state;
+    try {
+        runState(state);
+    } catch (const std::exception &e) {
+        // The component failed inside this tick: the request is dropped, polling goes on.
+        ui.postMessage(QString::fromLocal8Bit(e.what()));
+        if (state >= 2 && state <= 5 && t.Comm_state == state) {
+            t.Comm_state = 1;
+            if (state == 3 || state == 4)
+                t.Req_busy = 0;
+        }
+    }
+    ticksEnded = serial;
+}
+
+void Engine::runState(int state) {
+    switch (state) {
+    case 0:
+        startupState();
+        break;
+    case 1:
+        poll.Data_read();
+        ui.SelectDispItem();
+        break;
+    case 2:
+        transfer.WritePara();
+        if (t.ReRead_flag) {
+            t.ReRead_ch = t.Req_ch;
+            t.Comm_state = 5;
+        } else {
+            t.Comm_state = 1;
+        }
+        break;
+    case 3:
+    case 4:
+        lastSeries = {ticksStarted, state, t.Req_ch};
+        if (state == 3)
+            transfer.Setdata_write();
+        else
+            transfer.Setdata_writeSel();
+        t.Comm_state = 1;
+        break;
+    case 5:
+        transfer.ReadPara_setflg();
+        t.Comm_state = 1;
+        break;
+    case 6:
+        if (t.Demo_flag || Comm_setting() == QLatin1String("ok"))
+            t.Comm_state = 0;
+        checkShutdown();
+        break;
+    default:
+        t.Comm_state = 1;
+        break;
+    }
+    // The first silent poll of a channel starts the recovery timer (never in demonstration
+    // mode, where nothing is exchanged).
+    if (t.CommErr_count > 0 && !timer5.isActive())
+        timer5.start();
+}
+
+void Engine::startupState() {
+    transfer.Setdata_read();
+    ui.splashClose();
+    ui.showMainWindow();
+    poll.Data_read();
+    ui.SelectDispItem();
+    if (ui.chartWasRunning())
+        ui.chartAutoRun();
+
+    const bool resumeLogging = storedNumber(store, pref::LogStart, "0") == 1;
+    if (resumeLogging) {
+        const bool continueFile = storedNumber(store, pref::Check1, "1") == 1;
+        ui.setSavenameText(store.get(QLatin1String(pref::LogFilename),
+                                     continueFile ? ui.LogFile_name() : QString()));
+    }
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const bool connected = t.NotConnect_flag[ch] != 1;
+        ui.setLogCheck(ch, connected, connected);
+    }
+    if (resumeLogging)
+        ui.Command1_Click(0);
+    t.Comm_state = 1;
+}
+
+void Engine::Timer5_Timer() {
+    if (inTick)
+        return; // a main-loop tick is waiting on a dialog: the next recovery tick comes in 1 s
+    TickGuard guard(inTick);
+    poll.recoveryTick();
+    if (t.CommErr_count == 0)
+        timer5.stop();
+}
+
+void Engine::Timer6_Timer() {
+    if (t.NoReply_flag == 0 && t.CommErr_count == 0)
+        ui.setCommErrorTextVisible(false);
+}
+
+void Engine::Timer3_Timer() {
+    ui.setKeyOperationTextVisible(false);
+    timer3.stop();
+}
+
+void Engine::keyOperation() {
+    timer3.start();
+    ui.setKeyOperationTextVisible(true);
+    ui.beep();
+}
+
+ReqWait Engine::waitReqIdle(int stallBoundMs) {
+    const int state = t.Comm_state;
+    const int ch = t.Req_ch;
+    const quint64 postedAfter = ticksStarted;
+
+    auto finished = [&]() -> std::optional<ReqWait> {
+        if (t.Req_busy == 0)
+            return lastSeries.tick > postedAfter && lastSeries.state == state && lastSeries.ch == ch
+                       ? ReqWait::Done
+                       : ReqWait::Replaced;
+        if (ticksEnded > postedAfter)
+            return ReqWait::Replaced; // the tick after the post did other work
+        return std::nullopt;
+    };
+
+    std::optional<ReqWait> result = finished();
+    if (!result && inTick)
+        result = ReqWait::Stalled; // called inside a tick: no tick can run until it returns
+    QTimer wake; // the wait below always wakes up, even when the main loop is not running
+    wake.start(20);
+    QElapsedTimer idle;
+    idle.start();
+    quint64 seen = ticksEnded;
+    while (!result) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        result = finished();
+        if (result)
+            break;
+        if (ticksEnded != seen) {
+            seen = ticksEnded;
+            idle.restart();
+        } else if (idle.elapsed() >= stallBoundMs) {
+            result = ReqWait::Stalled;
+        }
+    }
+    if (*result == ReqWait::Done)
+        return *result;
+
+    // Release the series and take back a request the engine never took.
+    if (t.Comm_state == state && t.Req_ch == ch && ticksEnded <= postedAfter)
+        t.Comm_state = 1;
+    t.Req_busy = 0;
+    ui.postMessage(*result == ReqWait::Replaced
+                       ? QStringLiteral("The setting values of channel %1 were not sent: another "
+                                        "request to the controllers came first.")
+                             .arg(ch + 1, 2, 10, QLatin1Char('0'))
+                       : QStringLiteral("The setting values of channel %1 were not sent: "
+                                        "communication with the controllers is not running.")
+                             .arg(ch + 1, 2, 10, QLatin1Char('0')));
+    return *result;
+}
+
+} // namespace zdk

@@ -1,0 +1,76 @@
+#include "PortSetup.h"
+
+#include "CoreUi.h"
+#include "Exchange.h"
+#include "Preferences.h"
+#include "SettingsStore.h"
+#include "SharedData.h"
+
+#include <Velmorcomm.h>
+
+namespace zdk {
+
+PortSetup::PortSetup(Exchange &exchange, SettingsStore &store) : x(exchange), store(store) {}
+
+QString PortSetup::Comm_setting() {
+    CoreUi &ui = x.ui();
+    QString speed = store.get(QLatin1String(pref::Speed), QLatin1String(pref::DefaultSpeed));
+    if (speed != QLatin1String("19200") && speed != QLatin1String("9600")) {
+        speed = QLatin1String(pref::DefaultSpeed);
+        store.set(QLatin1String(pref::Speed), speed);
+        ui.commDialogSetSpeed(speed);
+    }
+    const QString port = store.get(QLatin1String(pref::Port), QLatin1String(pref::DefaultPort));
+    store.set(QLatin1String(pref::Port), port);
+    ui.commDialogSetPort(port);
+    return Comm_open(port, speed);
+}
+
+QString PortSetup::Comm_open(const QString &port, const QString &speed) {
+    SharedTables &t = x.tables();
+    CoreUi &ui = x.ui();
+    velmor::Velmorcomm &comm = x.comm();
+
+    comm.PortClose();
+    if (validTimeoutNo(t.Timeout_no)) {
+        for (int i = 1; i <= 14; ++i)
+            ui.setTimeoutMenuChecked(i, i == t.Timeout_no);
+        comm.SetTimeout(timeoutMs(t.Timeout_no));
+    }
+    comm.SetPort(port);
+    comm.SetSpeed(speed);
+    if (t.Demo_flag)
+        return {};
+
+    QString reply;
+    if (t.SearchFail_flag != -1) {
+        comm.PortOpen();
+        reply = addressSearch();
+    }
+    if (classifyReply(reply) == ReplyClass::Positive)
+        return QStringLiteral("ok");
+    if (t.SearchFail_flag)
+        return {};
+
+    ui.commDialogSetPort(store.get(QLatin1String(pref::Port), QLatin1String(pref::DefaultPort)));
+    ui.commDialogSetSpeed(store.get(QLatin1String(pref::Speed), QLatin1String(pref::DefaultSpeed)));
+    t.SearchFail_flag = -1;
+    comm.PortClose();
+    if (!ui.commDialogExec())
+        shutdown = true;
+    return {};
+}
+
+QString PortSetup::addressSearch() {
+    SharedTables &t = x.tables();
+    const QString code = QString::fromLatin1(kParaCodeTable[ItemPV]);
+    QString reply = x.transact(0, cmd::Read, code, {}, kModeNormal);
+    for (int ch = 1; reply.isEmpty() && t.Found_flag == 0 && ch < kChannels; ++ch) {
+        reply = x.transact(ch, cmd::Read, code, {}, kModeNormal);
+        if (!reply.isEmpty())
+            t.Found_flag = 1;
+    }
+    return reply;
+}
+
+} // namespace zdk

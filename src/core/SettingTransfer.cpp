@@ -1,0 +1,198 @@
+#include "SettingTransfer.h"
+
+#include "CoreUi.h"
+#include "Exchange.h"
+#include "SharedData.h"
+#include "StringTable.h"
+
+#include <Velmorcomm.h>
+
+namespace zdk {
+
+namespace {
+constexpr int kStepsPerChannel = 39;  // progress of a channel without answer
+constexpr int kReadingTextId = 454;   // "Data is being read now."
+const QString kNoCode = QStringLiteral("0000");
+
+bool validChannel(int ch) { return ch >= 0 && ch < kChannels; }
+} // namespace
+
+SettingTransfer::SettingTransfer(Exchange &exchange) : x(exchange), access(AccessCode::load()) {}
+
+bool SettingTransfer::isAlarmItem(int item) {
+    switch (item) {
+    case 16: case 17: case 18: case 27: case 28: case 29: case 33: case 36: return true;
+    default: return false;
+    }
+}
+
+void SettingTransfer::Setdata_read() {
+    SharedTables &t = x.tables();
+    if (t.Demo_flag) {
+        fillDemoValues(t);
+        return;
+    }
+    x.comm().PrepareRead1();
+    x.comm().PrepareRead2();
+    int progress = 0;
+    for (int ch = 0; ch < kChannels; ++ch)
+        readChannel(ch, progress);
+    x.ui().splashProgress(progress, kProgressMaximum);
+}
+
+void SettingTransfer::readChannel(int ch, int &progress) {
+    SharedTables &t = x.tables();
+    CoreUi &ui = x.ui();
+    // Presence probe: any text at all means something answers at this address.
+    if (x.transact(ch, cmd::Read, kNoCode, {}, kModeNormal).isEmpty()) {
+        t.NotConnect_flag[ch] = 1;
+        progress += kStepsPerChannel;
+        ui.splashProgress(progress, kProgressMaximum);
+        return;
+    }
+    t.NotConnect_flag[ch] = 0;
+
+    if (access.valid()) {
+        x.write(ch, cmd::Write, kNoCode, access.value(), kModeStartupRead);
+        for (int item : {ItemModel, ItemOpt3, Item9})
+            x.read(ch, item, kModeStartupRead, cmd::ExtendedRead);
+        x.write(ch, cmd::ClosingWrite, kNoCode, kNoCode, kModeStartupRead);
+    } else if (!accessProblemShown) {
+        accessProblemShown = true;
+        ui.postMessage(access.problemText());
+    }
+
+    for (int item = 0; item <= kLastSetItem; ++item) {
+        if (item < ItemModel || item > Item9)
+            x.read(ch, item, kModeStartupRead);
+        ++progress;
+        ui.splashProgress(progress, kProgressMaximum);
+    }
+}
+
+void SettingTransfer::ReadPara_setflg() {
+    SharedTables &t = x.tables();
+    CoreUi &ui = x.ui();
+    const int r = t.ReRead_ch;
+    // A channel that never answered is not asked (a re-read can follow a write posted for it).
+    if (!t.Demo_flag && validChannel(r) && t.NotConnect_flag[r] != 1) {
+        x.comm().PrepareRead1();
+        x.comm().PrepareRead2();
+        QString reply;
+        const ReplyClass cls = x.exchange(r, cmd::Write, t.Para_code[kReReadItem],
+                                          QStringLiteral("0001"), kModeNormal, &reply);
+        if (isKeyOperationNak(reply)) {
+            x.showNg();
+            return; // operated at its keys: the whole re-read is abandoned
+        }
+        x.react(cls, reply, r);
+        ui.setStatusPanel(4, LoadResString(kReadingTextId));
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            x.read(r, item, kModeNormal);
+    }
+    ui.setStatusPanel(4, {});
+    t.ReRead_flag = 0;
+}
+
+int SettingTransfer::requestItem(const SharedTables &t) {
+    auto codeOf = [&t](int item) {
+        return t.Para_code[item].isEmpty() ? QString::fromLatin1(kParaCodeTable[item])
+                                           : t.Para_code[item];
+    };
+    if (t.Req_item >= kFirstSetItem && t.Req_item <= kLastSetItem && codeOf(t.Req_item) == t.Req_code)
+        return t.Req_item;
+    for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+        if (codeOf(item) == t.Req_code)
+            return item;
+    return -1;
+}
+
+void SettingTransfer::WritePara() {
+    SharedTables &t = x.tables();
+    const int ch = t.Req_ch;
+    const int item = requestItem(t);
+    if (t.Demo_flag || !validChannel(ch) || item < 0 || t.NotConnect_flag[ch] == 1)
+        return;
+    const QString code = t.Para_code[item];
+    QString reply;
+    const ReplyClass cls = x.exchange(ch, cmd::Write, code, hex4(t.Para_data[ch][item]), kModeNormal, &reply);
+    if (isKeyOperationNak(reply)) {
+        // Operated at its keys: the key-operation text for 2 s and a beep, no history entry.
+        x.showNg();
+        if (onKeyOperation)
+            onKeyOperation();
+    } else {
+        x.react(cls, reply, ch);
+    }
+    // Read-back whatever the write's reply was: after a refusal the cell holds the
+    // instrument's value again.
+    x.read(ch, item, kModeNormal);
+    ShortWait();
+}
+
+template <std::size_t N>
+void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
+    SharedTables &t = x.tables();
+    const int w = t.Req_ch;
+    if (!t.Demo_flag && validChannel(w) && t.NotConnect_flag[w] != 1) {
+        const bool noAlarm = t.Opt3_data[w] & Opt3NoAlarm;
+        for (int item : order) {
+            if (noAlarm && isAlarmItem(item))
+                continue;
+            if (ticked && t.Option_Check_value[item - kFirstSetItem] != 1)
+                continue;
+            x.write(w, cmd::Write, t.Para_code[item], hex4(t.Para_data[w][item]), kModeNormal);
+        }
+    }
+    x.ui().setStatusPanel(4, {});
+    t.Req_busy = 0;
+}
+
+void SettingTransfer::Setdata_write() { writeItems(kWriteOrder, false); }
+void SettingTransfer::Setdata_writeSel() { writeItems(kTickedWriteOrder, true); }
+
+void SettingTransfer::fillDemoValues(SharedTables &t) {
+    for (int c = 0; c < kChannels; ++c) {
+        t.NotConnect_flag[c] = 0;
+        t.PV_data[c] = static_cast<int16_t>(c + 30);
+        t.MV_data[c] = 1000;
+        t.Item2_data[c] = static_cast<int16_t>(c + 100);
+        t.Stat_data[c] = 0;
+        t.Opt1_data[c] = 132;
+        t.Opt2_data[c] = 4;
+        t.Model_data[c] = 4;
+        t.Opt3_data[c] = 0;
+        t.Item9_data[c] = 0;
+        auto &row = t.Para_data[c];
+        row.fill(0);
+        row[ItemSV] = static_cast<int16_t>(c + 100);
+        row[ItemP] = 10;
+        row[ItemI] = 200;
+        row[ItemD] = 50;
+        row[ItemCYC] = 30;
+        row[ItemSVHL] = 1370;
+        row[ItemOHL] = 100;
+        row[ItemHYS] = 10;
+        row[ItemA1HYS] = 10;
+        row[ItemATBias] = 20;
+    }
+}
+
+void postItemWrite(SharedTables &t, int ch, int item) {
+    if (item < kFirstSetItem || item > kLastSetItem)
+        return;
+    t.Req_code = QString::fromLatin1(kParaCodeTable[item]);
+    t.Req_item = static_cast<int16_t>(item);
+    t.Req_ch = static_cast<int16_t>(ch);
+    t.Comm_state = 2;
+}
+
+void WriteReq_set(SharedTables &t) { postItemWrite(t, t.Set_ch, t.Set_item); }
+
+void postSeriesWrite(SharedTables &t, int state, int ch) {
+    t.Req_busy = -1;
+    t.Req_ch = static_cast<int16_t>(ch);
+    t.Comm_state = static_cast<int16_t>(state);
+}
+
+} // namespace zdk

@@ -1,0 +1,84 @@
+// The engine's multi-exchange jobs, each run inside one tick: the start-up read of every
+// channel, the re-read of one channel's 28 setting items, the write of one setting item
+// with its read-back, the write of all 28 setting items of a channel and the write of the
+// ticked All-channels items. Also the posting of a single-item write and the demonstration
+// values.
+#pragma once
+
+#include "AccessCode.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace zdk {
+
+class Exchange;
+struct SharedTables;
+
+class SettingTransfer {
+public:
+    explicit SettingTransfer(Exchange &exchange);
+
+    // Order of the 28-item write: input type first, output OFF selection and AT last.
+    static constexpr std::array<int, 28> kWriteOrder = {34, 20, 21, 27, 10, 12, 13, 14, 15, 16,
+                                                        17, 18, 19, 22, 23, 24, 25, 26, 28, 29,
+                                                        30, 31, 33, 35, 36, 37, 32, 11};
+    // Order of the ticked write: the same without input type and AT.
+    static constexpr std::array<int, 26> kTickedWriteOrder = {20, 21, 27, 10, 12, 13, 14, 15, 16,
+                                                              17, 18, 19, 22, 23, 24, 25, 26, 28,
+                                                              29, 30, 31, 33, 35, 36, 37, 32};
+    // Items left out of the multi-item writes for a channel without alarm function.
+    static bool isAlarmItem(int item);
+    // Progress bar maximum of the start-up read: 95 channels x 39 steps.
+    static constexpr int kProgressMaximum = 3705;
+
+    // The access code written before the extended reads (from the installation's file by
+    // default).
+    void setAccessCode(const AccessCode &code) { access = code; }
+    const AccessCode &accessCode() const { return access; }
+
+    // Called when an instrument refuses a single-item write because it is operated at its
+    // keys (the engine shows the key-operation text for 2 s).
+    void setKeyOperationHandler(std::function<void()> handler) { onKeyOperation = std::move(handler); }
+
+    // State 0: reads every value of every channel (or fills the demonstration values) and
+    // fixes NotConnect_flag.
+    void Setdata_read();
+    // State 5: re-reads the 28 setting items of ReRead_ch.
+    void ReadPara_setflg();
+    // State 2: writes the item of the request to Req_ch and reads it back into its cell.
+    void WritePara();
+    // State 3: writes the 28 setting items of Req_ch; clears panel 4 and Req_busy.
+    void Setdata_write();
+    // State 4: writes the ticked items (Option_Check_value) to Req_ch; clears panel 4 and
+    // Req_busy.
+    void Setdata_writeSel();
+
+    // The demonstration values of every channel.
+    static void fillDemoValues(SharedTables &t);
+    // The setting item a single-item write request stands for: Req_item when Req_code is
+    // that item's code, else the setting item whose code Req_code is; -1 when neither.
+    static int requestItem(const SharedTables &t);
+
+private:
+    void readChannel(int ch, int &progress);
+    template <std::size_t N> void writeItems(const std::array<int, N> &order, bool ticked);
+
+    Exchange &x;
+    AccessCode access;
+    bool accessProblemShown = false;
+    std::function<void()> onKeyOperation;
+};
+
+// Posts a single-item write of the current setting operation: item Set_item of channel
+// Set_ch, whose new value the requester has stored in Para_data.
+void WriteReq_set(SharedTables &t);
+// Posts a single-item write of item (10..37) of channel ch (the output and AT switches).
+void postItemWrite(SharedTables &t, int ch, int item);
+// Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag.
+void postSeriesWrite(SharedTables &t, int state, int ch);
+// An empty pause kept for the callers that make it; returns at once.
+inline void ShortWait() {}
+
+} // namespace zdk

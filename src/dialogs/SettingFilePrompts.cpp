@@ -1,0 +1,66 @@
+#include "SettingFilePrompts.h"
+
+#include "Prompt.h"
+#include "StringTable.h"
+
+#include <QFileInfo>
+
+namespace zdk {
+
+namespace {
+constexpr int kSameNameText = 507; // "The same file name exists. Do you want to overwrite?"
+constexpr int kNewNameText = 508;  // "Designate a new file name."
+
+FileQuery settingFileQuery() {
+    FileQuery q;
+    q.directory = SettingFile::folder();
+    q.filter = SettingFile::dialogFilter();
+    q.defaultSuffix = SettingFile::defaultSuffix();
+    return q;
+}
+} // namespace
+
+QString SettingFilePrompts::askSavePath(QWidget *parent) {
+    const QString path = Prompt::saveFile(parent, settingFileQuery());
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo::exists(path)) {
+        const MsgResult answer =
+            Prompt::message(parent, LoadResString(kSameNameText), {}, MsgButtons::YesNo, MsgIcon::Question);
+        if (answer != MsgResult::Yes) {
+            Prompt::refusal(parent, LoadResString(kNewNameText));
+            return {};
+        }
+    }
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString SettingFilePrompts::askOpenPath(QWidget *parent) {
+    const QString path = Prompt::openFile(parent, settingFileQuery());
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+bool SettingFilePrompts::write(QWidget *parent, const QString &path, const QVector<SettingBlock> &blocks) {
+    QString problem;
+    if (SettingFile::write(path, blocks, &problem))
+        return true;
+    Prompt::refusal(parent, QStringLiteral("The setting file could not be written:\n%1\n\n%2").arg(path, problem));
+    return false;
+}
+
+void SettingFilePrompts::refuse(QWidget *parent, int textId, const QString &detail) {
+    QString text = LoadResString(textId);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    Prompt::refusal(parent, text);
+}
+
+bool SettingFilePrompts::refuseWhileBusy(QWidget *parent, int reqBusy) {
+    if (reqBusy == 0)
+        return false;
+    Prompt::refusal(parent, QStringLiteral("Setting values are being sent to the controllers channel by channel. "
+                                           "Try again when that transfer has ended."));
+    return true;
+}
+
+} // namespace zdk

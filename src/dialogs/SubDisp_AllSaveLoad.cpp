@@ -1,0 +1,198 @@
+#include "SubDisp_AllSaveLoad.h"
+
+#include "ChannelNames.h"
+#include "CoreUi.h"
+#include "Engine.h"
+#include "Prompt.h"
+#include "SettingCheck.h"
+#include "SettingFilePrompts.h"
+#include "SettingTransfer.h"
+#include "SharedData.h"
+#include "StringTable.h"
+#include "ValueText.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zdk {
+
+namespace {
+constexpr int kCaptionText = 530;      // "Set value Save / Load (All channels)"
+constexpr int kDataText = 531;         // "95-channel data"
+constexpr int kSaveText = 781;         // "Save-->"
+constexpr int kLoadText = 782;         // "Load<--"
+constexpr int kExitText = 767;         // "Exit"
+constexpr int kATSaveText = 506;       // a channel is auto-tuning: no save
+constexpr int kNotAllFileText = 532;   // "Selected data file is not the all channels data file. Select again."
+constexpr int kATLoadText = 533;       // a channel is auto-tuning: no load
+constexpr int kOvertypeText = 534;     // "All channels data will be overtyped. Is this OK?"
+constexpr int kChangingText = 453;     // "Data is being changed now."
+constexpr int kWriteSettings = 3;      // Comm_state: write the 28 setting items
+} // namespace
+
+SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &names_, CoreUi &ui_, SeriesWait wait_,
+                                         QWidget *parent)
+    : QDialog(parent), t(tables), names(names_), ui(ui_), wait(std::move(wait_)) {
+    setObjectName(QStringLiteral("SubDisp_AllSaveLoad"));
+    setWindowTitle(LoadResString(kCaptionText));
+    setModal(false);
+
+    title = new QLabel(LoadResString(kDataText), this);
+    title->setObjectName(QStringLiteral("Label1_0"));
+    loadingLabel = new QLabel(QStringLiteral("Loading..."), this);
+    loadingLabel->setObjectName(QStringLiteral("Label1_1"));
+    loadingLabel->hide();
+    nextName = new QLabel(this);
+    nextName->setObjectName(QStringLiteral("Label2"));
+
+    const std::array<int, 3> buttonTexts = {kSaveText, kLoadText, kExitText};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new QPushButton(LoadResString(buttonTexts[i]), this);
+        buttons[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        buttons[i]->setAutoDefault(false);
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(title, 0, 0, 1, 2);
+    grid->addWidget(buttons[Save], 1, 0);
+    grid->addWidget(buttons[Load], 1, 1);
+    grid->addWidget(loadingLabel, 2, 0);
+    grid->addWidget(nextName, 2, 1);
+    grid->addWidget(buttons[Exit], 3, 1);
+}
+
+void SubDisp_AllSaveLoad::openFromMenu() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void SubDisp_AllSaveLoad::Command1_Click(int index) {
+    if (busy)
+        return;
+    switch (index) {
+    case Save:
+        save();
+        break;
+    case Load:
+        load();
+        break;
+    case Exit:
+        names.CHname_read();
+        hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void SubDisp_AllSaveLoad::reject() {
+    if (!busy)
+        QDialog::reject();
+}
+
+void SubDisp_AllSaveLoad::closeEvent(QCloseEvent *event) {
+    // The load's hand-over runs inside this window's handler: it stays until the series ends.
+    if (busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+bool SubDisp_AllSaveLoad::anyAutoTuning() const {
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (t.Para_data[ch][ItemAT] == 1)
+            return true;
+    return false;
+}
+
+void SubDisp_AllSaveLoad::setButtonsEnabled(bool enabled) {
+    for (QPushButton *b : buttons)
+        b->setEnabled(enabled);
+}
+
+void SubDisp_AllSaveLoad::save() {
+    if (anyAutoTuning()) {
+        Prompt::refusal(this, LoadResString(kATSaveText));
+        return;
+    }
+    const QString path = SettingFilePrompts::askSavePath(this);
+    if (path.isEmpty())
+        return;
+    // Channels that are not connected are saved too, with the values their rows hold.
+    QVector<SettingBlock> blocks;
+    blocks.reserve(kChannels);
+    for (int ch = 0; ch < kChannels; ++ch)
+        blocks.append(SettingBlock::fromRow(t.Para_data[ch]));
+    SettingFilePrompts::write(this, path, blocks);
+}
+
+void SubDisp_AllSaveLoad::load() {
+    if (anyAutoTuning()) {
+        Prompt::refusal(this, LoadResString(kATLoadText));
+        return;
+    }
+    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
+        return;
+    if (Prompt::message(this, LoadResString(kOvertypeText), {}, MsgButtons::YesNo, MsgIcon::Warning) !=
+        MsgResult::Yes)
+        return;
+
+    setButtonsEnabled(false);
+    QVector<SettingBlock> blocks;
+    const QString path = SettingFilePrompts::askOpenPath(this);
+    if (!path.isEmpty() && readFile(path, blocks) && !SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
+        handOver(blocks);
+    nextName->clear();
+    loadingLabel->hide();
+    setButtonsEnabled(true);
+}
+
+bool SubDisp_AllSaveLoad::readFile(const QString &path, QVector<SettingBlock> &blocks) {
+    if (!AllChFile_chk(QFileInfo(path).size())) {
+        Prompt::refusal(this, LoadResString(kNotAllFileText));
+        return false;
+    }
+    SettingFileContents file = SettingFile::read(path, SettingFile::kAllChannelBlocks);
+    if (!file.ok()) {
+        SettingFilePrompts::refuse(this, kNotAllFileText, file.problem);
+        return false;
+    }
+    // Only connected channels are written; their values must be ones the controller takes.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (t.NotConnect_flag[ch] == 1)
+            continue;
+        if (const std::optional<SettingFault> fault = SettingCheck::check(t, ch, file.blocks.at(ch))) {
+            Prompt::refusal(this, QStringLiteral("The setting file holds a value a controller cannot take. "
+                                                 "Nothing was sent.\n\n") +
+                                      fault->describe());
+            return false;
+        }
+    }
+    blocks = std::move(file.blocks);
+    return true;
+}
+
+void SubDisp_AllSaveLoad::handOver(const QVector<SettingBlock> &blocks) {
+    Q_ASSERT(wait);
+    if (!wait)
+        return; // nothing could pace the series
+    busy = true;
+    loadingLabel->show();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        nextName->setText(names.name(ch));
+        // Request fields are written together, with no events in between.
+        blocks.at(ch).toRow(t.Para_data[ch]);
+        postSeriesWrite(t, kWriteSettings, ch);
+        ui.setStatusPanel(4, LoadResString(kChangingText));
+        if (wait() != ReqWait::Done)
+            break; // the engine has told the operator which channel was not sent
+    }
+    busy = false;
+}
+
+} // namespace zdk

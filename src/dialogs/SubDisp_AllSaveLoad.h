@@ -1,0 +1,85 @@
+// The all-channel setting-file window (modeless): saves the setting values of all 95
+// channels into one all-channel setting file and loads such a file back into all channels.
+//
+// A load hands the channels to the engine one at a time, each as a 28-item write
+// (Comm_state 3, Req_ch, Req_busy -1), and waits for the engine between channels while the
+// window system keeps running (the other windows stay usable). The wait is the engine's
+// bounded one: it ends when the channel was written, when a newer request took its place in
+// the mailbox, or when the engine stopped ticking; the last two end the series (the engine
+// has told the operator which channel was not sent). Each channel's row of Para_data takes
+// the file's values right before that channel is handed over, so the rows of channels that
+// were never handed over keep what the controllers hold.
+//
+// The file is checked in full before anything is stored or sent: its length (more than 300
+// bytes), its layout, every value a 16-bit number, and every value of a connected channel
+// within the ranges of the entry dialogs. A refused file changes nothing.
+//
+// While a load runs the three buttons are disabled and the window cannot be closed.
+#pragma once
+
+#include "SettingFile.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace zdk {
+
+struct SharedTables;
+class ChannelNames;
+class CoreUi;
+enum class ReqWait;
+
+class SubDisp_AllSaveLoad : public QDialog {
+    Q_OBJECT
+public:
+    enum Button { Save = 0, Load = 1, Exit = 2 };
+
+    // The series requester's wait, called right after each channel was posted; the program
+    // passes [&engine] { return engine.waitReqIdle(); }.
+    using SeriesWait = std::function<ReqWait()>;
+
+    SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &names, CoreUi &ui, SeriesWait wait,
+                        QWidget *parent = nullptr);
+
+    // The menu command: shows the window without making it modal and brings it forward.
+    void openFromMenu();
+
+    void Command1_Click(int index);
+
+    // A load is handing channels to the engine.
+    bool loading() const { return busy; }
+
+    QPushButton *Command1(int index) const { return buttons.at(index); }
+    QLabel *Label1(int index) const { return index == 0 ? title : loadingLabel; }
+    QLabel *Label2() const { return nextName; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void save();
+    void load();
+    bool readFile(const QString &path, QVector<SettingBlock> &blocks);
+    void handOver(const QVector<SettingBlock> &blocks);
+    void setButtonsEnabled(bool enabled);
+    bool anyAutoTuning() const;
+
+    SharedTables &t;
+    ChannelNames &names;
+    CoreUi &ui;
+    SeriesWait wait;
+    bool busy = false;
+    QLabel *title = nullptr;
+    QLabel *loadingLabel = nullptr;
+    QLabel *nextName = nullptr;
+    std::array<QPushButton *, 3> buttons{};
+};
+
+} // namespace zdk

@@ -1,0 +1,115 @@
+#include "prnselect.h"
+
+#include "Prompt.h"
+#include "SharedData.h"
+#include "StringTable.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+namespace zdk {
+
+namespace {
+constexpr int kCaptionText = 32;    // "Printer Selection"
+constexpr int kNameText = 35;       // "Printer name"
+constexpr int kCancelText = 46;     // "Cancel"
+constexpr int kNoPrinterText = 57;  // "No printer is presently connected."
+constexpr int16_t kCancelled = -2;
+} // namespace
+
+prnselect::prnselect(SharedTables &tables, PrinterSource source_, QWidget *parent)
+    : QDialog(parent), t(tables), source(source_ ? std::move(source_) : systemPrinters()) {
+    setObjectName(QStringLiteral("prnselect"));
+    setModal(true);
+
+    label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Label1"));
+    nameBox = new QComboBox(this);
+    nameBox->setObjectName(QStringLiteral("prnName"));
+    nameBox->setEditable(true);
+    nameBox->setInsertPolicy(QComboBox::NoInsert);
+    nameBox->setMinimumContentsLength(24);
+    okKey = new QPushButton(QStringLiteral("OK"), this);
+    okKey->setObjectName(QStringLiteral("prnOK"));
+    cancelKey = new QPushButton(this);
+    cancelKey->setObjectName(QStringLiteral("prnCancel"));
+    for (QPushButton *key : {okKey, cancelKey})
+        key->setAutoDefault(false);
+    connect(okKey, &QPushButton::clicked, this, &prnselect::prnOK_Click);
+    connect(cancelKey, &QPushButton::clicked, this, &prnselect::prnCancel_Click);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(nameBox, 0, 1);
+    auto *keys = new QHBoxLayout;
+    keys->addStretch();
+    keys->addWidget(okKey);
+    keys->addWidget(cancelKey);
+    grid->addLayout(keys, 1, 0, 1, 2);
+
+    Form_Load();
+}
+
+int prnselect::prnFindIndex(const QString &name, const QStringList &printers) {
+    return static_cast<int>(printers.indexOf(name)); // exact, case counts; -1 when absent
+}
+
+PrinterSource prnselect::systemPrinters() {
+    return [] {
+        PrinterList l;
+        l.names = QPrinterInfo::availablePrinterNames();
+        l.current = QPrinterInfo::defaultPrinterName();
+        return l;
+    };
+}
+
+void prnselect::Form_Load() {
+    setWindowTitle(LoadResString(kCaptionText));
+    label->setText(LoadResString(kNameText));
+    cancelKey->setText(LoadResString(kCancelText));
+
+    list = source();
+    nameBox->clear();
+    if (list.names.isEmpty()) {
+        // No printer information: Prn_index keeps its earlier value, the list stays empty.
+        list.current.clear();
+        Prompt::message(this, LoadResString(kNoPrinterText), QString(), MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    t.Prn_index = static_cast<int16_t>(prnFindIndex(list.current, list.names));
+    nameBox->addItems(list.names);
+    nameBox->setEditText(list.current);
+}
+
+void prnselect::prnOK_Click() {
+    Prompt::beep();
+    t.Prn_index = static_cast<int16_t>(prnFindIndex(nameBox->currentText(), list.names));
+    QDialog::accept();
+}
+
+void prnselect::prnCancel_Click() {
+    Prompt::beep();
+    t.Prn_index = kCancelled;
+    QDialog::reject();
+}
+
+void prnselect::reject() { QDialog::reject(); }
+
+QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWidget *parent) {
+    for (;;) {
+        prnselect dialog(tables, source, parent);
+        dialog.exec();
+        const int index = tables.Prn_index;
+        if (index == kCancelled)
+            return {};
+        if (index >= 0)
+            return index < dialog.printers().size() ? dialog.printers().at(index) : QString();
+    }
+}
+
+} // namespace zdk
+

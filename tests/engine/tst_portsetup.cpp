@@ -1,0 +1,199 @@
+// Port set-up and the address search; the start of communication.
+#include "EngineRig.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace zdk;
+using namespace zdk::test;
+
+class TstPortSetup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("ZDK480_ACCESS_CODE_FILE", "/nonexistent/access-code"); }
+
+    void search_data() {
+        QTest::addColumn<int>("instrument"); // channel index of the only instrument, -1 none
+        QTest::addColumn<QString>("kind");   // its reply: ack, nak, sum
+        QTest::addColumn<int>("probes");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("only at channel 0") << 0 << "ack" << 1 << 0 << true;
+        QTest::newRow("first at channel 5") << 5 << "ack" << 6 << 1 << true;
+        QTest::newRow("first at channel 94") << 94 << "ack" << 95 << 1 << true;
+        QTest::newRow("negative at channel 5") << 5 << "nak" << 6 << 1 << false;
+        QTest::newRow("check-sum error at channel 0") << 0 << "sum" << 1 << 0 << false;
+        QTest::newRow("no instrument") << -1 << "ack" << 95 << 0 << false;
+    }
+    void search() {
+        QFETCH(int, instrument);
+        QFETCH(QString, kind);
+        QFETCH(int, probes);
+        QFETCH(int, found);
+        QFETCH(bool, ok);
+        EngineRig rig;
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.ch != instrument)
+                return QString();
+            return kind == "ack" ? FakeLine::ack(c.ch, "0100")
+                                 : kind == "nak" ? FakeLine::nak(c.ch) : FakeLine::checksum(c.ch);
+        };
+        QCOMPARE(rig.engine.Comm_setting(), ok ? QStringLiteral("ok") : QString());
+        QCOMPARE(rig.line.calls.size(), probes);
+        for (int i = 0; i < probes; ++i) {
+            const FakeLine::Call &c = rig.line.calls[i];
+            QCOMPARE(c.ch, i);
+            QCOMPARE(c.code, QStringLiteral("0080"));
+            QCOMPARE(c.command, QChar(' '));
+            QCOMPARE(c.data, QString());
+            QCOMPARE(c.mode, 2);
+        }
+        QCOMPARE(int(rig.t.Found_flag), found);
+        QCOMPARE(rig.ui.commDialogShown, ok ? 0 : 1);
+        QCOMPARE(int(rig.t.SearchFail_flag), ok ? 0 : -1);
+        // The search touches no table but Found_flag.
+        QCOMPARE(int(rig.t.NoReply_flag), 0);
+        QCOMPARE(int(rig.t.PV_data[qMax(instrument, 0)]), 0);
+        if (!ok) {
+            QCOMPARE(rig.line.ops.last(), QStringLiteral("PortClose"));
+            QCOMPARE(rig.ui.commPort, QStringLiteral("COM1"));
+            QCOMPARE(rig.ui.commSpeed, QStringLiteral("9600"));
+        }
+    }
+
+    // Until the dialog is confirmed, set-ups search no more; after it, a search that once
+    // found an instrument beyond the first address probes &H20 only.
+    void searchAfterFailure() {
+        EngineRig rig;
+        rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            return c.ch == 5 ? FakeLine::nak(5) : QString();
+        };
+        QCOMPARE(rig.engine.Comm_setting(), QString());
+        QCOMPARE(rig.line.calls.size(), 6);
+        rig.line.ops.clear();
+        QCOMPARE(rig.engine.Comm_setting(), QString());
+        QCOMPARE(rig.line.calls.size(), 6);
+        QVERIFY(!rig.line.ops.contains(QStringLiteral("PortOpen")));
+        QCOMPARE(rig.ui.commDialogShown, 1);
+
+        rig.t.SearchFail_flag = 0; // the dialog's OK
+        QCOMPARE(rig.engine.Comm_setting(), QString());
+        QCOMPARE(rig.line.calls.size(), 7);
+        QCOMPARE(rig.line.calls.last().ch, 0);
+        QCOMPARE(rig.ui.commDialogShown, 2);
+    }
+
+    void setUpOrder() {
+        EngineRig rig;
+        rig.store.set(QStringLiteral("Port"), QStringLiteral("ttyUSB0"));
+        rig.store.set(QStringLiteral("Speed"), QStringLiteral("19200"));
+        rig.t.Timeout_no = 3;
+        rig.line.connected.insert(0);
+        QCOMPARE(rig.engine.Comm_setting(), QStringLiteral("ok"));
+        QCOMPARE(rig.line.ops, (QStringList{"PortClose", "SetTimeout:300", "SetPort:ttyUSB0",
+                                            "SetSpeed:19200", "PortOpen"}));
+        QCOMPARE(rig.ui.commPort, QStringLiteral("ttyUSB0"));
+        QCOMPARE(rig.ui.commSpeed, QString()); // a good speed is not put into the dialog
+    }
+
+    void timeoutMenu_data() {
+        QTest::addColumn<int>("timeoutNo");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("1") << 1 << 100;
+        QTest::newRow("11") << 11 << 1500;
+        QTest::newRow("14") << 14 << 4000;
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("15") << 15 << 0;
+    }
+    void timeoutMenu() {
+        QFETCH(int, timeoutNo);
+        QFETCH(int, ms);
+        EngineRig rig;
+        rig.t.Timeout_no = int16_t(timeoutNo);
+        rig.line.connected.insert(0);
+        rig.engine.Comm_setting();
+        if (ms == 0) {
+            QVERIFY(rig.ui.timeoutChecks.isEmpty());
+            QVERIFY(!rig.line.ops.join(',').contains("SetTimeout"));
+            return;
+        }
+        QCOMPARE(rig.ui.timeoutChecks.size(), 14);
+        for (int i = 1; i <= 14; ++i)
+            QCOMPARE(rig.ui.timeoutChecks.value(i), i == timeoutNo);
+        QVERIFY(rig.line.ops.contains(QStringLiteral("SetTimeout:%1").arg(ms)));
+    }
+
+    void storedConditions() {
+        EngineRig rig;
+        rig.store.set(QStringLiteral("Speed"), QStringLiteral("4800"));
+        rig.line.connected.insert(0);
+        rig.engine.Comm_setting();
+        QCOMPARE(rig.store.get(QStringLiteral("Speed")), QStringLiteral("9600"));
+        QCOMPARE(rig.ui.commSpeed, QStringLiteral("9600"));
+        QVERIFY(rig.line.ops.contains(QStringLiteral("SetSpeed:9600")));
+        QVERIFY(rig.store.contains(QStringLiteral("port")));
+        QCOMPARE(rig.store.get(QStringLiteral("Port")), QStringLiteral("COM1"));
+    }
+
+    void demonstrationModeOpensNothing() {
+        EngineRig rig;
+        rig.t.Demo_flag = -1;
+        QCOMPARE(rig.engine.Comm_setting(), QString());
+        QVERIFY(rig.line.calls.isEmpty());
+        QVERIFY(!rig.line.ops.contains(QStringLiteral("PortOpen")));
+        QCOMPARE(rig.ui.commDialogShown, 0);
+        // The engine's wait for the port goes straight to the start-up read.
+        rig.t.Comm_state = 6;
+        const QStringList ops = rig.line.ops;
+        rig.tick();
+        QCOMPARE(int(rig.t.Comm_state), 0);
+        QCOMPARE(rig.line.ops, ops);
+    }
+
+    void communicate_data() {
+        QTest::addColumn<bool>("instrument");
+        QTest::addColumn<int>("state");
+        QTest::newRow("found") << true << 0;
+        QTest::newRow("not found") << false << 6;
+    }
+    void communicate() {
+        QFETCH(bool, instrument);
+        QFETCH(int, state);
+        EngineRig rig;
+        if (instrument)
+            rig.line.connected.insert(0);
+        rig.engine.communicate();
+        QCOMPARE(rig.line.ops.first(), QStringLiteral("EnableFlag"));
+        QCOMPARE(int(rig.t.Comm_state), state);
+        QVERIFY(rig.engine.mainLoopRunning());
+    }
+
+    // In the wait for the port, each tick sets the port up again; once the dialog is confirmed
+    // the next search runs, and success moves to the start-up read.
+    void waitForPort() {
+        EngineRig rig;
+        rig.engine.communicate();
+        QCOMPARE(int(rig.t.Comm_state), 6);
+        const int probes = rig.line.calls.size();
+        rig.tick(3);
+        QCOMPARE(rig.line.calls.size(), probes);
+        QCOMPARE(int(rig.t.Comm_state), 6);
+        rig.line.connected.insert(0);
+        rig.t.SearchFail_flag = 0;
+        rig.tick();
+        QCOMPARE(int(rig.t.Comm_state), 0);
+    }
+
+    void shutDownFromDialog() {
+        EngineRig rig;
+        rig.ui.commDialogShutDown = true;
+        QSignalSpy spy(&rig.engine, &Engine::shutdownRequested);
+        rig.engine.communicate();
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(rig.engine.shuttingDown());
+        QVERIFY(!rig.engine.mainLoopRunning());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPortSetup)
+#include "tst_portsetup.moc"

@@ -1,0 +1,323 @@
+// The engine's multi-exchange jobs on a scripted line: the start-up read, the single-item
+// write with read-back, the 28-item and ticked writes, the demonstration values.
+#include "EngineRig.h"
+#include "StringTable.h"
+
+#include <QtTest>
+
+using namespace zdk;
+using namespace zdk::test;
+
+namespace {
+QString code(int item) { return QString::fromLatin1(kParaCodeTable[item]); }
+
+QList<int> writtenItems(const QVector<FakeLine::Call> &calls) {
+    QList<int> items;
+    for (const FakeLine::Call &c : calls)
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            if (c.command == QLatin1Char('P') && c.code == code(item))
+                items << item;
+    return items;
+}
+} // namespace
+
+class TstSettingTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        qputenv("ZDK480_ACCESS_CODE_FILE", "/nonexistent/access-code");
+        setLanguage(Language::English);
+    }
+
+    void startupRead_data() {
+        QTest::addColumn<bool>("accessCode");
+        QTest::addColumn<int>("perChannel");
+        QTest::newRow("with access code") << true << 40;
+        QTest::newRow("without access code") << false << 35;
+    }
+    void startupRead() {
+        QFETCH(bool, accessCode);
+        QFETCH(int, perChannel);
+        EngineRig rig;
+        if (!accessCode)
+            rig.engine.setAccessCode(AccessCode::fromText(QString()));
+        for (int ch = 0; ch < 10; ++ch) {
+            rig.line.connected.insert(ch);
+            rig.line.set(ch, ItemModel, 2);
+            rig.line.set(ch, ItemSV, int16_t(ch * 10));
+        }
+        rig.line.set(3, ItemStat, 0x4);
+        rig.engine.settingTransfer().Setdata_read();
+
+        QCOMPARE(rig.line.ops, (QStringList{"PrepareRead1", "PrepareRead2"}));
+        QCOMPARE(rig.line.calls.size(), 95 + 10 * perChannel);
+        int at = 0;
+        for (int ch = 0; ch < 95; ++ch) {
+            const FakeLine::Call &probe = rig.line.calls[at++];
+            QCOMPARE(probe.ch, ch);
+            QCOMPARE(probe.code, QStringLiteral("0000"));
+            QCOMPARE(probe.command, QChar(' '));
+            QCOMPARE(probe.mode, 2);
+            QCOMPARE(int(rig.t.NotConnect_flag[ch]), ch < 10 ? 0 : 1);
+            if (ch >= 10)
+                continue;
+            QStringList seen;
+            for (int i = 0; i < perChannel; ++i) {
+                const FakeLine::Call &c = rig.line.calls[at++];
+                QCOMPARE(c.ch, ch);
+                QCOMPARE(c.mode, 3);
+                seen << QString(c.command) + c.code + c.data;
+            }
+            QStringList expected;
+            if (accessCode)
+                expected << "P00001A2B" << "aFB9C" << "aFBA0" << "aFBA2" << "q00000000";
+            for (int item = 0; item <= 37; ++item)
+                if (item < 7 || item > 9)
+                    expected << " " + code(item);
+            QCOMPARE(seen, expected);
+            QCOMPARE(int(rig.t.Para_data[ch][ItemSV]), ch * 10);
+            QCOMPARE(int(rig.t.Model_data[ch]), accessCode ? 2 : 0);
+        }
+        QCOMPARE(rig.history.alarmChecks.size(), 10); // each status word stored runs the check
+        QCOMPARE(int(rig.t.Stat_data[3]), 4);
+        // Progress: 38 per connected channel, 39 per silent one, on a bar of 3705.
+        QCOMPARE(rig.ui.splashLast, 10 * 38 + 85 * 39);
+        QCOMPARE(rig.ui.splashMax, 3705);
+        QCOMPARE(rig.ui.splashSteps, 10 * 38 + 85 + 1);
+        QCOMPARE(rig.ui.messages.size(), accessCode ? 0 : 1);
+        if (!accessCode)
+            QVERIFY(rig.ui.messages[0].contains("access code"));
+    }
+
+    // The start-up read's replies follow the standard reactions.
+    void startupReadRefusals() {
+        EngineRig rig;
+        rig.line.connected.insert(0);
+        rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.command == QLatin1Char('a'))
+                return FakeLine::nak(c.ch, '3');
+            if (c.code == "0006")
+                return QStringLiteral("garbled");
+            if (c.code == "0007")
+                return FakeLine::checksum(c.ch);
+            return std::nullopt;
+        };
+        rig.engine.settingTransfer().Setdata_read();
+        QCOMPARE(rig.history.count("NAK", 0), 3);
+        QCOMPARE(rig.history.count("CHKSUM", 0), 1);
+        QVERIFY(rig.ui.commErrorText);
+        QCOMPARE(int(rig.t.NotConnect_flag[0]), 0);
+        QCOMPARE(rig.line.calls.size(), 95 + 40);
+    }
+
+    void writeOrder28_data() {
+        QTest::addColumn<int>("opt3");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("alarm function") << 0 << 28;
+        QTest::newRow("no alarm function") << 0x80 << 20;
+        QTest::newRow("other option bits") << 0x7F << 28;
+    }
+    void writeOrder28() {
+        QFETCH(int, opt3);
+        QFETCH(int, writes);
+        EngineRig rig;
+        rig.connectOnly({4});
+        rig.t.Opt3_data[4] = int16_t(opt3);
+        for (int item = 10; item <= 37; ++item)
+            rig.t.Para_data[4][item] = int16_t(item * 3 - 40);
+        rig.ui.panel[4] = QStringLiteral("Data is being changed now.");
+        postSeriesWrite(rig.t, 3, 4);
+        rig.tick();
+        QList<int> expected;
+        for (int item : SettingTransfer::kWriteOrder)
+            if (!(opt3 & 0x80) || !SettingTransfer::isAlarmItem(item))
+                expected << item;
+        QCOMPARE(expected.size(), writes);
+        QCOMPARE(writtenItems(rig.line.calls), expected);
+        QCOMPARE(rig.line.calls.size(), writes); // no read-back
+        for (const FakeLine::Call &c : rig.line.calls) {
+            const int item = writtenItems({c}).value(0);
+            QCOMPARE(c.data, hex4(int16_t(item * 3 - 40)));
+            QCOMPARE(c.mode, 2);
+        }
+        QCOMPARE(int(rig.t.Req_busy), 0);
+        QCOMPARE(rig.ui.panel[4], QString());
+        QCOMPARE(int(rig.t.Comm_state), 1);
+    }
+
+    void tickedWrite_data() {
+        QTest::addColumn<QList<int>>("ticked"); // item codes
+        QTest::addColumn<int>("opt3");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("nothing ticked") << QList<int>{} << 0 << QList<int>{};
+        QTest::newRow("some ticked, ticked order") << QList<int>{37, 10, 20, 32} << 0 << QList<int>{20, 10, 37, 32};
+        QTest::newRow("AT and input type never") << QList<int>{11, 34, 12} << 0 << QList<int>{12};
+        QList<int> all;
+        for (int item = 10; item <= 37; ++item)
+            all << item;
+        QList<int> allExpected, noAlarmExpected;
+        for (int item : SettingTransfer::kTickedWriteOrder) {
+            allExpected << item;
+            if (!SettingTransfer::isAlarmItem(item))
+                noAlarmExpected << item;
+        }
+        QTest::newRow("all ticked") << all << 0 << allExpected;
+        QTest::newRow("all ticked, no alarm function") << all << 0x80 << noAlarmExpected;
+    }
+    void tickedWrite() {
+        QFETCH(QList<int>, ticked);
+        QFETCH(int, opt3);
+        QFETCH(QList<int>, expected);
+        EngineRig rig;
+        rig.connectOnly({6});
+        rig.t.Opt3_data[6] = int16_t(opt3);
+        for (int item : ticked)
+            rig.t.Option_Check_value[item - 10] = 1;
+        postSeriesWrite(rig.t, 4, 6);
+        rig.tick();
+        QCOMPARE(writtenItems(rig.line.calls), expected);
+        QCOMPARE(rig.line.calls.size(), expected.size());
+        QVERIFY(expected.size() <= (opt3 ? 18 : 26));
+        QCOMPARE(int(rig.t.Req_busy), 0);
+    }
+
+    void multiWriteToChannelNotConnected() {
+        EngineRig rig;
+        rig.connectOnly({0});
+        for (int state : {3, 4}) {
+            rig.t.Option_Check_value.fill(1);
+            postSeriesWrite(rig.t, state, 50);
+            rig.tick();
+            QVERIFY(rig.line.calls.isEmpty());
+            QCOMPARE(int(rig.t.Req_busy), 0);
+        }
+    }
+
+    // A write with no reply goes on with the next item.
+    void multiWriteGoesOnAfterSilence() {
+        EngineRig rig;
+        rig.connectOnly({0});
+        rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.code == code(ItemSV))
+                return QString();
+            if (c.code == code(ItemP))
+                return FakeLine::nak(c.ch);
+            return std::nullopt;
+        };
+        postSeriesWrite(rig.t, 3, 0);
+        rig.tick();
+        QCOMPARE(rig.line.calls.size(), 28);
+        QCOMPARE(rig.history.count("NAK", 0), 1);
+        QCOMPARE(int(rig.t.NoReply_flag), 0); // the later writes were answered
+        QVERIFY(rig.ui.commErrorText);
+    }
+
+    // A single-item write with read-back: the instrument's value ends up in the cell; a
+    // key-operation refusal shows the key text for 2 s and beeps, with no history entry.
+    void singleWrite_data() {
+        QTest::addColumn<QString>("writeReply"); // ack, key, nak, none
+        QTest::addColumn<int>("instrumentValue");
+        QTest::addColumn<int>("nakEntries");
+        QTest::addColumn<bool>("keyText");
+        QTest::newRow("accepted") << "ack" << 900 << 0 << false;
+        QTest::newRow("key operation") << "key" << 250 << 0 << true;
+        QTest::newRow("refused") << "nak" << 250 << 1 << false;
+        QTest::newRow("no reply") << "none" << 250 << 0 << false;
+    }
+    void singleWrite() {
+        QFETCH(QString, writeReply);
+        QFETCH(int, instrumentValue);
+        QFETCH(int, nakEntries);
+        QFETCH(bool, keyText);
+        EngineRig rig;
+        rig.connectOnly({1});
+        rig.line.set(1, ItemSV, 250);
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.command != QLatin1Char('P') || writeReply == "ack")
+                return std::nullopt;
+            if (writeReply == "none")
+                return QString();
+            return FakeLine::nak(c.ch, writeReply == "key" ? '5' : '2');
+        };
+        rig.t.Set_ch = 1;
+        rig.t.Set_item = ItemSV;
+        rig.t.Para_data[1][ItemSV] = 900;
+        WriteReq_set(rig.t);
+        QCOMPARE(rig.t.Req_code, QStringLiteral("0001"));
+        QCOMPARE(int(rig.t.Req_ch), 1);
+        QCOMPARE(int(rig.t.Req_item), int(ItemSV));
+        QCOMPARE(int(rig.t.Comm_state), 2);
+        rig.tick();
+        QCOMPARE(rig.line.calls.size(), 2);
+        QCOMPARE(rig.line.calls[1].command, QChar(' '));
+        QCOMPARE(rig.line.calls[1].code, QStringLiteral("0001"));
+        QCOMPARE(int(rig.t.Para_data[1][ItemSV]), instrumentValue);
+        QCOMPARE(rig.history.count("NAK"), nakEntries);
+        QCOMPARE(rig.ui.keyOperationText, keyText);
+        QCOMPARE(rig.engine.keyOperationTimerActive(), keyText);
+        QCOMPARE(rig.ui.beeps, keyText ? 1 : 0);
+        QCOMPARE(rig.ui.panel[1], QStringLiteral("OK")); // the read-back's
+        QCOMPARE(int(rig.t.Comm_state), 1);
+        if (keyText) {
+            rig.engine.Timer3_Timer();
+            QVERIFY(!rig.ui.keyOperationText);
+            QVERIFY(!rig.engine.keyOperationTimerActive());
+        }
+    }
+
+    void singleWriteToChannelNotConnected() {
+        EngineRig rig;
+        rig.connectOnly({1});
+        rig.t.Para_data[7][ItemSV] = 900;
+        postItemWrite(rig.t, 7, ItemSV);
+        rig.tick();
+        QVERIFY(rig.line.calls.isEmpty());
+        QCOMPARE(int(rig.t.Para_data[7][ItemSV]), 900);
+    }
+
+    void demonstrationValues() {
+        SharedTables t;
+        t.Para_data[5][ItemA1] = 77;
+        t.NotConnect_flag[5] = 1;
+        SettingTransfer::fillDemoValues(t);
+        for (int c : {0, 5, 94}) {
+            QCOMPARE(int(t.NotConnect_flag[c]), 0);
+            QCOMPARE(int(t.PV_data[c]), c + 30);
+            QCOMPARE(int(t.MV_data[c]), 1000);
+            QCOMPARE(int(t.Item2_data[c]), c + 100);
+            QCOMPARE(int(t.Stat_data[c]), 0);
+            QCOMPARE(int(t.Opt1_data[c]), 132);
+            QCOMPARE(int(t.Opt2_data[c]), 4);
+            QCOMPARE(int(t.Model_data[c]), 4);
+            QCOMPARE(int(t.Opt3_data[c]), 0);
+            QCOMPARE(int(t.Item9_data[c]), 0);
+            const QMap<int, int> set = {{10, c + 100}, {12, 10}, {13, 200}, {14, 50}, {15, 30},
+                                        {20, 1370}, {24, 100}, {26, 10}, {28, 10}, {37, 20}};
+            for (int item = 0; item < kParaColumns; ++item)
+                QCOMPARE(int(t.Para_data[c][item]), set.value(item, 0));
+        }
+    }
+
+    void requestItem_data() {
+        QTest::addColumn<int>("reqItem");
+        QTest::addColumn<QString>("reqCode");
+        QTest::addColumn<int>("item");
+        QTest::newRow("consistent") << 12 << "0004" << 12;
+        QTest::newRow("code of another item") << 10 << "0037" << 32;
+        QTest::newRow("unknown code") << 10 << "9999" << -1;
+        QTest::newRow("monitored item code") << 10 << "0080" << -1;
+        QTest::newRow("item out of range") << 99 << "0001" << 10;
+    }
+    void requestItem() {
+        QFETCH(int, reqItem);
+        QFETCH(QString, reqCode);
+        QFETCH(int, item);
+        SharedTables t;
+        t.Req_item = int16_t(reqItem);
+        t.Req_code = reqCode;
+        QCOMPARE(SettingTransfer::requestItem(t), item);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSettingTransfer)
+#include "tst_settingtransfer.moc"

@@ -1,0 +1,210 @@
+// Preferences in the settings store (restore at start, save block at exit) and the
+// channel names.
+#include "CoreWorld.h"
+
+#include <QtTest>
+
+using namespace zdk;
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+
+private slots:
+    // First start: every value takes its default; nothing is written by the restore.
+    void emptyStore() {
+        CoreWorld w;
+        w.t.Timeout_no = 0;
+        w.t.Alm1_color = w.t.Alm2_color = 0;
+        w.t.Batch_data.fill(7);
+        w.ui.logBoxes.fill(false);
+        w.ui.optionBoxes.fill(true);
+        w.t.Option_Check_value.fill(1);
+        w.prefs->regRead();
+        QCOMPARE(w.ui.calls, QStringList({"port|COM1", "speed|9600", "SSTab1|0", "SSTab2|0", "Logtim|9",
+                                          "Check1|1", "alarmSample|0|255", "alarmSample|1|255",
+                                          "channelNamesChanged", "tab3name|0"}));
+        QCOMPARE(w.t.Timeout_no, int16_t(2));
+        QCOMPARE(w.t.Alm1_color, 255);
+        QCOMPARE(w.t.Alm2_color, 255);
+        for (int ch = 0; ch < kChannels; ++ch)
+            QVERIFY(w.ui.logBoxes[ch]);
+        for (int i : pref::LogSettingIndexes) {
+            QVERIFY(!w.ui.optionBoxes[i]);
+            QCOMPARE(w.t.Option_Check_value[i], int16_t(0));
+            QCOMPARE(w.t.Batch_data[i + 10], int16_t(0));
+        }
+        QCOMPARE(w.t.Batch_data[11], int16_t(7)); // no box for AT and input type
+        QCOMPARE(w.t.Batch_data[34], int16_t(7));
+        QCOMPARE(w.ui.names.size(), kChannels);
+        QCOMPARE(w.ui.names.first(), QStringLiteral("Ch01"));
+        QCOMPARE(w.ui.names.last(), QStringLiteral("Ch95"));
+        QVERIFY(w.store->names().isEmpty());
+    }
+
+    // Everything the save block writes comes back at the next start.
+    void saveAndRestore() {
+        CoreWorld w;
+        w.ui.logInterval = 16;
+        w.ui.oneChannel = 1;
+        w.ui.mainTabNo = 5;
+        w.ui.savename = QStringLiteral("/data/Logging/2024/03/a.csv");
+        w.ui.continueBox = false;
+        w.ui.logBoxes.fill(false);
+        w.ui.logBoxes[94] = true;
+        for (int i : pref::LogSettingIndexes) {
+            w.t.Option_Check_value[i] = (i % 2) == 0;
+            w.t.Batch_data[i + 10] = int16_t(-1000 + i * 37);
+        }
+        w.ui.samples = {0xFF00, 0xFF0000};
+        w.t.Timeout_no = 14;
+        w.prefs->save();
+
+        const QByteArray ini = w.ini();
+        QVERIFY(ini.contains("Logtim=16"));
+        QVERIFY(ini.contains("Alm1color=65280"));
+        QVERIFY(ini.contains("Time_Count=14"));
+
+        CoreWorld next;
+        next.open(w.iniPath());
+        next.ui.logBoxes.fill(true);
+        next.prefs->regRead();
+        QCOMPARE(next.ui.logInterval, 16);
+        QCOMPARE(next.ui.oneChannel, 1);
+        QCOMPARE(next.ui.mainTabNo, 5);
+        QCOMPARE(next.ui.continueBox, false);
+        QCOMPARE(next.ui.logBoxes, w.ui.logBoxes);
+        QCOMPARE(next.t.Option_Check_value, w.t.Option_Check_value);
+        for (int i : pref::LogSettingIndexes)
+            QCOMPARE(next.ui.optionBoxes[i], (i % 2) == 0);
+        QCOMPARE(next.t.Batch_data, w.t.Batch_data);
+        QCOMPARE(next.t.Alm1_color, 0xFF00);
+        QCOMPARE(next.t.Alm2_color, 0xFF0000);
+        QCOMPARE(next.t.Timeout_no, int16_t(14));
+        QCOMPARE(next.store->get("Log_Filename"), w.ui.savename);
+    }
+
+    // Without the alarm-colour window the applied colours are saved.
+    void saveWithoutColourWindow() {
+        CoreWorld w;
+        w.ui.hasColorWindow = false;
+        w.t.Alm1_color = 0x123456;
+        w.t.Alm2_color = -1;
+        w.prefs->save();
+        QCOMPARE(w.store->get("Alm1color"), QString::number(0x123456));
+        QCOMPARE(w.store->get("Alm2color"), QStringLiteral("-1"));
+    }
+
+    // Names that differ in case are one value: read and written under the stored spelling.
+    void namesWithoutCase() {
+        CoreWorld w;
+        w.store->set(QStringLiteral("LOGTIM"), QStringLiteral("3"));
+        w.store->set(QStringLiteral("logname 7"), QStringLiteral("0"));
+        w.store->set(QStringLiteral("log_filename"), QStringLiteral("old.csv"));
+        w.store->set(QStringLiteral("CHNAME07"), QStringLiteral("Oven A"));
+        w.prefs->regRead();
+        QCOMPARE(w.ui.logInterval, 3);
+        QVERIFY(!w.ui.logBoxes[7]);
+        QCOMPARE(w.ui.names.at(6), QStringLiteral("Oven A"));
+        QCOMPARE(w.names->name(6), QStringLiteral("Oven A"));
+        w.ui.savename = QStringLiteral("new.csv");
+        w.prefs->save();
+        const QByteArray ini = w.ini();
+        QCOMPARE(ini.count("LOGTIM=3"), 1);
+        QVERIFY(!ini.contains("Logtim="));
+        QCOMPARE(ini.toLower().count("log_filename="), 1);
+        QCOMPARE(w.store->get(QStringLiteral("Log_Filename")), QStringLiteral("new.csv"));
+    }
+
+    void badValue_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("interval out of range") << "Logtim" << "20";
+        QTest::newRow("interval not a number") << "Logtim" << "ten";
+        QTest::newRow("main tab out of range") << "SSTab2" << "6";
+        QTest::newRow("inner tab negative") << "SSTab1" << "-1";
+        QTest::newRow("box neither 0 nor 1") << "Check1" << "2";
+        QTest::newRow("log box garbage") << "LogName 5" << "x";
+        QTest::newRow("batch value beyond 16 bits") << "LogSetting_data 0" << "40000";
+        QTest::newRow("colour not a number") << "Alm1color" << "red";
+        QTest::newRow("time-out 0") << "Time_Count" << "0";
+        QTest::newRow("time-out 15") << "Time_Count" << "15";
+        QTest::newRow("channel list out of range") << "tab3name" << "95";
+    }
+    // One bad value takes its default; every other value is still restored, so the save
+    // block at exit writes back what was stored.
+    void badValue() {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        CoreWorld w;
+        const QMap<QString, QString> good = {
+            {"Logtim", "4"},        {"SSTab2", "3"},          {"SSTab1", "1"},
+            {"Check1", "0"},        {"LogName 5", "0"},       {"LogSetting_data 0", "-5"},
+            {"Alm1color", "65280"}, {"Time_Count", "10"},     {"tab3name", "94"},
+            {"Alm2color", "16711680"}, {"LogSetting 27", "1"}, {"LogSetting_data 27", "33"},
+        };
+        for (auto it = good.begin(); it != good.end(); ++it)
+            w.store->set(it.key(), it.key() == name ? value : it.value());
+        w.prefs->regRead();
+
+        QCOMPARE(w.ui.logInterval, name == "Logtim" ? 9 : 4);
+        QCOMPARE(w.ui.mainTabNo, name == "SSTab2" ? 0 : 3);
+        QCOMPARE(w.ui.oneChannel, name == "SSTab1" ? 0 : 1);
+        QCOMPARE(w.ui.continueBox, name == "Check1");
+        QCOMPARE(w.ui.logBoxes[5], name == "LogName 5");
+        QCOMPARE(w.t.Batch_data[10], int16_t(name == "LogSetting_data 0" ? 0 : -5));
+        QCOMPARE(w.t.Alm1_color, name == "Alm1color" ? 255 : 65280);
+        QCOMPARE(w.t.Timeout_no, int16_t(name == "Time_Count" ? 2 : 10));
+        QCOMPARE(w.ui.tab3, name == "tab3name" ? 0 : 94);
+        QCOMPARE(w.t.Alm2_color, 16711680);
+        QVERIFY(w.ui.optionBoxes[27]);
+        QCOMPARE(w.t.Batch_data[37], int16_t(33));
+        QCOMPARE(w.ui.names.at(94), QStringLiteral("Ch95"));
+
+        // The save block keeps every good value.
+        w.prefs->save();
+        for (auto it = good.begin(); it != good.end(); ++it)
+            if (it.key() != name && it.key() != "tab3name")
+                QCOMPARE(w.store->get(it.key()), it.value());
+    }
+
+    void numberParsing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -999: refused
+        QTest::newRow("plain") << "12" << 12;
+        QTest::newRow("blanks") << " 12 " << 12;
+        QTest::newRow("negative") << "-5" << -5;
+        QTest::newRow("plus sign") << "+3" << 3;
+        QTest::newRow("decimal point") << "1.5" << -999;
+        QTest::newRow("empty") << "" << -999;
+        QTest::newRow("hex") << "0x10" << -999;
+        QTest::newRow("too big") << "100" << -999;
+    }
+    void numberParsing() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(pref::parseNumber(text, -10, 99).value_or(-999), expected);
+    }
+
+    // Names are read into a cache by CHname_read and handed to the windows in full, long
+    // ones included; an empty stored name stays empty.
+    void channelNames() {
+        CoreWorld w;
+        QCOMPARE(ChannelNames::valueName(0), QStringLiteral("Chname01"));
+        QCOMPARE(ChannelNames::valueName(94), QStringLiteral("Chname95"));
+        QCOMPARE(ChannelNames::defaultName(8), QStringLiteral("Ch09"));
+        QCOMPARE(w.names->name(11), QStringLiteral("Ch12"));
+        QCOMPARE(w.names->name(95), QString());
+
+        w.store->set(QStringLiteral("Chname12"), QStringLiteral("A very long channel name"));
+        w.store->set(QStringLiteral("Chname13"), QString());
+        QCOMPARE(w.names->name(11), QStringLiteral("Ch12")); // not read yet
+        w.names->CHname_read();
+        QCOMPARE(w.names->name(11), QStringLiteral("A very long channel name"));
+        QCOMPARE(w.names->name(12), QString());
+        QCOMPARE(w.ui.names, w.names->names());
+        QCOMPARE(w.ui.calls.count("channelNamesChanged"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"

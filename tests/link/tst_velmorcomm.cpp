@@ -1,0 +1,414 @@
+// The communication component against the simulated instrument line on a real pseudo-terminal.
+#include "FrameCodec.h"
+#include "SimProcess.h"
+#include "Velmorcomm.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using velmor::Velmorcomm;
+using zdk::SimProcess;
+
+namespace {
+
+constexpr int kTimeout = 200;
+
+QString address(int channel) {
+    return QString(QChar(char16_t(0x20 + channel)));
+}
+
+struct Exchange {
+    QString reply;
+    qint64 elapsedMs = 0;
+};
+
+// One exchange with plain by-value fields, timed.
+Exchange transact(Velmorcomm &comm, int channel, const QString &command, const QString &code,
+                  const QString &data = {}) {
+    QString a = address(channel), s = QStringLiteral(" "), c = command, k = code, v = data;
+    QElapsedTimer clock;
+    clock.start();
+    Exchange e;
+    e.reply = comm.Transact(a, s, c, k, v, 2);
+    e.elapsedMs = clock.elapsed();
+    return e;
+}
+
+} // namespace
+
+class TstVelmorcomm : public QObject {
+    Q_OBJECT
+
+    SimProcess sim;
+    Velmorcomm comm;
+
+    void openOn(const SimProcess &line, int timeoutMs = kTimeout) {
+        comm.PortClose();
+        comm.SetTimeout(timeoutMs);
+        comm.SetPort(line.ptyPath());
+        comm.SetSpeed(QStringLiteral("9600"));
+        comm.PortOpen();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(sim.start({"--channels", "0,2,5-9", "--no-drift", "--access-code", "1A2B"}),
+                 qPrintable(sim.errorString()));
+        openOn(sim);
+        QVERIFY(comm.IsOpen());
+    }
+
+    void init() {
+        QVERIFY(sim.ok(QStringLiteral("normal all")));
+        sim.clearLog();
+    }
+
+    void readReturnsValueAndCopiesFieldsBack() {
+        QVERIFY(sim.ok(QStringLiteral("set 2 0080 FFFB")));
+        QString a = address(2), s = QStringLiteral(" "), c = QStringLiteral(" "), k = QStringLiteral("0080"),
+                v;
+        const QString reply = comm.Transact(a, s, c, k, v, 2);
+        QCOMPARE(reply.at(0), QChar(velmor::kReplyPositive));
+        QCOMPARE(comm.ReplyData(reply, 1), QStringLiteral("FFFB"));
+        QCOMPARE(a, address(2));
+        QCOMPARE(s, QStringLiteral(" "));
+        QCOMPARE(k, QStringLiteral("0080"));
+        QCOMPARE(v, QString());
+
+        // Lower-case hexadecimal is sent, and handed back, in upper case.
+        k = QStringLiteral("00a1");
+        QVERIFY(comm.Transact(a, s, c, k, v, 3).startsWith(QChar(velmor::kReplyPositive)));
+        QCOMPARE(k, QStringLiteral("00A1"));
+
+        const auto log = sim.exchanges();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].channel, 2);
+        QCOMPARE(log[0].command, QChar(u' '));
+        QCOMPARE(log[0].code, QStringLiteral("0080"));
+        QCOMPARE(log[0].reply, QStringLiteral("ACK"));
+        QCOMPARE(log[1].code, QStringLiteral("00A1"));
+    }
+
+    void writeIsAppliedAndReadBack() {
+        const Exchange w =
+            transact(comm, 5, QStringLiteral("P"), QStringLiteral("0001"), QStringLiteral("0064"));
+        QCOMPARE(w.reply.at(0), QChar(velmor::kReplyPositive));
+        QCOMPARE(comm.ReplyData(w.reply, 1), QStringLiteral("0064"));
+        QCOMPARE(sim.value(5, QStringLiteral("0001")), std::optional<int16_t>(100));
+        const Exchange r = transact(comm, 5, QStringLiteral(" "), QStringLiteral("0001"));
+        QCOMPARE(comm.ReplyData(r.reply, 1), QStringLiteral("0064"));
+        const auto log = sim.exchanges();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].command, QChar(u'P'));
+        QCOMPARE(log[0].data, QStringLiteral("0064"));
+    }
+
+    // Every reply class the callers tell apart, and what each line fault turns into.
+    void replyClasses_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("firstChar"); // 0: no reply ("")
+        QTest::addColumn<QChar>("thirdChar");
+        QTest::newRow("positive") << "normal"
+                                  << " " << 0x06 << QChar(u'0');
+        QTest::newRow("negative") << "nak"
+                                  << " " << 0x15 << QChar(u'4');
+        QTest::newRow("key-operation negative to a write") << "keynak"
+                                                           << "P" << 0x15 << QChar(u'5');
+        QTest::newRow("key operation leaves reads alone") << "keynak"
+                                                          << " " << 0x06 << QChar(u'0');
+        QTest::newRow("instrument saw a check-sum error") << "checksum"
+                                                          << " " << 0x1B << QChar(u'0');
+        QTest::newRow("reply with a bad check sum") << "badsum"
+                                                    << " " << 0x1B << QChar(u'0');
+        QTest::newRow("stray bytes before the reply") << "stray"
+                                                      << " " << 0x06 << QChar(u'0');
+        QTest::newRow("reply sent twice") << "dup"
+                                          << " " << 0x06 << QChar(u'0');
+        QTest::newRow("garbled reply") << "garble"
+                                       << " " << 0 << QChar();
+        QTest::newRow("cut reply") << "cut"
+                                   << " " << 0 << QChar();
+        QTest::newRow("silent instrument") << "silent"
+                                           << " " << 0 << QChar();
+    }
+    void replyClasses() {
+        QFETCH(QString, fault);
+        QFETCH(QString, command);
+        QFETCH(int, firstChar);
+        QFETCH(QChar, thirdChar);
+        QVERIFY(sim.ok(fault + QStringLiteral(" 6")));
+        const QString data = command == QLatin1String("P") ? QStringLiteral("000A") : QString();
+        const Exchange e = transact(comm, 6, command, QStringLiteral("0001"), data);
+        if (firstChar == 0) {
+            QCOMPARE(e.reply, QString());
+            QVERIFY2(e.elapsedMs < 3 * kTimeout, qPrintable(QString::number(e.elapsedMs)));
+        } else {
+            QVERIFY(e.reply.size() >= 3);
+            QCOMPARE(int(e.reply.at(0).unicode()), firstChar);
+            QCOMPARE(e.reply.at(1), address(6).at(0));
+            QCOMPARE(e.reply.at(2), thirdChar);
+            QCOMPARE(comm.ReplyData(e.reply, 1).isEmpty(), firstChar != 0x06);
+        }
+        // Whatever came before, the next exchange with a sound channel gets its own reply.
+        QVERIFY(sim.ok(QStringLiteral("set 7 0080 0123")));
+        QCOMPARE(comm.ReplyData(transact(comm, 7, QStringLiteral(" "), QStringLiteral("0080")).reply, 1),
+                 QStringLiteral("0123"));
+    }
+
+    void absentChannelGivesNoReply() {
+        const Exchange e = transact(comm, 1, QStringLiteral(" "), QStringLiteral("0080"));
+        QCOMPARE(e.reply, QString());
+        QVERIFY(e.elapsedMs < 3 * kTimeout);
+        QCOMPARE(sim.exchanges().value(0).reply, QStringLiteral("NONE"));
+    }
+
+    // A reply that comes after the time-out is not taken for the next exchange's reply.
+    void lateReplyIsNotMistakenForTheNext() {
+        QVERIFY(sim.ok(QStringLiteral("slow 8 350")));
+        QVERIFY(sim.ok(QStringLiteral("set 8 0080 0008")));
+        QVERIFY(sim.ok(QStringLiteral("set 9 0080 0009")));
+        QCOMPARE(transact(comm, 8, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
+        QTest::qSleep(250); // the late reply is on the line now
+        QCOMPARE(comm.ReplyData(transact(comm, 9, QStringLiteral(" "), QStringLiteral("0080")).reply, 1),
+                 QStringLiteral("0009"));
+        // A slow reply inside the time-out is fine.
+        QVERIFY(sim.ok(QStringLiteral("slow 8 50")));
+        QCOMPARE(comm.ReplyData(transact(comm, 8, QStringLiteral(" "), QStringLiteral("0080")).reply, 1),
+                 QStringLiteral("0008"));
+    }
+
+    // Fields that cannot be framed are refused before anything goes on the line.
+    void unframeableFieldsSendNothing_data() {
+        QTest::addColumn<QString>("addr");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("empty address") << ""
+                                       << " "
+                                       << " "
+                                       << "0080"
+                                       << "";
+        QTest::newRow("two-character address") << "  "
+                                               << " "
+                                               << " "
+                                               << "0080"
+                                               << "";
+        QTest::newRow("address beyond the printable range") << QString(QChar(0x7F)) << " "
+                                                            << " "
+                                                            << "0080"
+                                                            << "";
+        QTest::newRow("control character command") << " "
+                                                   << " " << QString(QChar(0x03)) << "0080"
+                                                   << "";
+        QTest::newRow("short code") << " "
+                                    << " "
+                                    << " "
+                                    << "080"
+                                    << "";
+        QTest::newRow("non-hex code") << " "
+                                      << " "
+                                      << " "
+                                      << "00G0"
+                                      << "";
+        QTest::newRow("five-digit data") << " "
+                                         << " "
+                                         << "P"
+                                         << "0001"
+                                         << "00001";
+        QTest::newRow("signed data") << " "
+                                     << " "
+                                     << "P"
+                                     << "0001"
+                                     << "-001";
+        QTest::newRow("non-ASCII data") << " "
+                                        << " "
+                                        << "P"
+                                        << "0001" << QString::fromUtf8("００６４");
+    }
+    void unframeableFieldsSendNothing() {
+        QFETCH(QString, addr);
+        QFETCH(QString, sub);
+        QFETCH(QString, command);
+        QFETCH(QString, code);
+        QFETCH(QString, data);
+        QCOMPARE(comm.Transact(addr, sub, command, code, data, 2), QString());
+        QVERIFY(sim.ok(QStringLiteral("ping")));
+        QVERIFY(sim.exchanges().isEmpty());
+    }
+
+    void replyDataOnlyForPositiveReplies() {
+        QCOMPARE(comm.ReplyData(QString(), 1), QString());
+        const QString nak = QString::fromLatin1(
+            velmor::FrameCodec::encodeReply({velmor::wire::kNak, ' ', '2', ' ', "0080", {}}));
+        QCOMPARE(comm.ReplyData(nak, 1), QString());
+        const QString ack = QString::fromLatin1(
+            velmor::FrameCodec::encodeReply({velmor::wire::kAck, ' ', '0', ' ', "0080", "12AB"}));
+        QCOMPARE(comm.ReplyData(ack, 1), QStringLiteral("12AB"));
+        QCOMPARE(comm.ReplyData(ack, 2), QString());
+        QCOMPARE(comm.ReplyData(ack.left(8), 1), QString());
+    }
+
+    // The access code opens the extended reads until the closing write.
+    void extendedReadsNeedTheAccessCode() {
+        auto first = [](const Exchange &e) { return e.reply.isEmpty() ? 0 : int(e.reply.at(0).unicode()); };
+        QCOMPARE(first(transact(comm, 0, QStringLiteral("a"), QStringLiteral("FB9C"))), 0x15);
+        QCOMPARE(
+            first(transact(comm, 0, QStringLiteral("P"), QStringLiteral("0000"), QStringLiteral("9999"))),
+            0x15);
+        QCOMPARE(first(transact(comm, 0, QStringLiteral("a"), QStringLiteral("FB9C"))), 0x15);
+        QCOMPARE(
+            first(transact(comm, 0, QStringLiteral("P"), QStringLiteral("0000"), QStringLiteral("1A2B"))),
+            0x06);
+        QCOMPARE(comm.ReplyData(transact(comm, 0, QStringLiteral("a"), QStringLiteral("FB9C")).reply, 1),
+                 QStringLiteral("0004"));
+        QCOMPARE(
+            first(transact(comm, 0, QStringLiteral("q"), QStringLiteral("0000"), QStringLiteral("0000"))),
+            0x06);
+        QCOMPARE(first(transact(comm, 0, QStringLiteral("a"), QStringLiteral("FBA0"))), 0x15);
+    }
+
+    void disabledOrClosedPortSendsNothing() {
+        comm.EnableFlag(false);
+        QCOMPARE(transact(comm, 0, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
+        comm.EnableFlag(true);
+        comm.PortClose();
+        QVERIFY(!comm.IsOpen());
+        const Exchange e = transact(comm, 0, QStringLiteral(" "), QStringLiteral("0080"));
+        QCOMPARE(e.reply, QString());
+        QVERIFY(sim.ok(QStringLiteral("ping")));
+        QVERIFY(sim.exchanges().isEmpty());
+        openOn(sim); // and the line works again after a reopen
+        QVERIFY(transact(comm, 0, QStringLiteral(" "), QStringLiteral("0080")).reply.startsWith(QChar(0x06)));
+    }
+
+    void pacedLineAt9600Baud() {
+        SimProcess paced;
+        QVERIFY2(paced.start({"--channels", "3", "--no-drift", "--baud-pace", "9600"}),
+                 qPrintable(paced.errorString()));
+        Velmorcomm slow;
+        slow.SetTimeout(1000);
+        slow.SetPort(paced.ptyPath());
+        slow.SetSpeed(QStringLiteral("9600"));
+        slow.PortOpen();
+        QVERIFY(slow.IsOpen());
+        QVERIFY(paced.ok(QStringLiteral("set 3 0085 8001")));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(slow.ReplyData(transact(slow, 3, QStringLiteral(" "), QStringLiteral("0085")).reply, 1),
+                     QStringLiteral("8001"));
+        QCOMPARE(paced.exchanges().size(), 3);
+    }
+
+    // The far end going away mid-run costs one time-out at most, never a hang or a crash.
+    void lineGoneAway() {
+        SimProcess shortLived;
+        QVERIFY(shortLived.start({"--channels", "0"}));
+        Velmorcomm c;
+        c.SetTimeout(kTimeout);
+        c.SetPort(shortLived.ptyPath());
+        c.PortOpen();
+        QVERIFY(c.IsOpen());
+        shortLived.stop();
+        for (int i = 0; i < 2; ++i) {
+            const Exchange e = transact(c, 0, QStringLiteral(" "), QStringLiteral("0080"));
+            QCOMPARE(e.reply, QString());
+            QVERIFY(e.elapsedMs < 3 * kTimeout);
+        }
+    }
+
+    void portNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("COM1") << "COM1"
+                              << "/dev/ttyS0";
+        QTest::newRow("com8") << "com8"
+                              << "/dev/ttyS7";
+        QTest::newRow("COM12") << "COM12"
+                               << "/dev/ttyS11";
+        QTest::newRow("bare name") << "ttyUSB0"
+                                   << "/dev/ttyUSB0";
+        QTest::newRow("bare name below /dev") << "pts/3"
+                                              << "/dev/pts/3";
+        QTest::newRow("full path") << "/dev/ttyACM1"
+                                   << "/dev/ttyACM1";
+        QTest::newRow("climbing out") << "/dev/../etc/passwd"
+                                      << "/etc/passwd";
+        QTest::newRow("COM0 is no COM port") << "COM0"
+                                             << "/dev/COM0";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void portNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QCOMPARE(Velmorcomm::PortPath(name), path);
+    }
+
+    void refusedPortsOpenNothing_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *k :
+             {"regular file under /dev", "file outside /dev", "nonexistent device", "climbing out of /dev",
+              "link out of /dev", "link from outside /dev", "directory", "empty", "COM0"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void refusedPortsOpenNothing() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("not-a-port")));
+        QVERIFY(file.open(QIODevice::WriteOnly)); // held open for /dev/fd/<n>
+        QString name, shmFile;
+        const auto removeShm = qScopeGuard([&] {
+            if (!shmFile.isEmpty())
+                QFile::remove(shmFile);
+        });
+        if (kind == QLatin1String("regular file under /dev")) {
+            if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+                QSKIP("no writable /dev/shm");
+            name = shmFile =
+                QStringLiteral("/dev/shm/zdk-not-a-port-%1").arg(QCoreApplication::applicationPid());
+            QFile shm(name);
+            QVERIFY(shm.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("file outside /dev"))
+            name = file.fileName();
+        else if (kind == QLatin1String("nonexistent device"))
+            name = QStringLiteral("/dev/ttyZDK-none");
+        else if (kind == QLatin1String("climbing out of /dev"))
+            name = QStringLiteral("../") + file.fileName().mid(1);
+        else if (kind == QLatin1String("link out of /dev"))
+            name = QStringLiteral("/dev/fd/%1").arg(file.handle()); // -> /proc/self/fd/<n> -> the file
+        else if (kind == QLatin1String("link from outside /dev")) {
+            name = dir.filePath(QStringLiteral("to-pty"));
+            QVERIFY(QFile::link(sim.ptyPath(), name));
+        } else if (kind == QLatin1String("directory"))
+            name = QStringLiteral("/dev/pts");
+        else if (kind == QLatin1String("COM0"))
+            name = QStringLiteral("COM0");
+        QCOMPARE(Velmorcomm::ResolvePort(name), QString());
+        Velmorcomm c;
+        c.SetPort(name);
+        c.PortOpen();
+        QVERIFY(!c.IsOpen());
+        QCOMPARE(transact(c, 0, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
+    }
+
+    void pseudoTerminalIsAccepted() {
+        QCOMPARE(Velmorcomm::ResolvePort(sim.ptyPath()), sim.ptyPath());
+        QCOMPARE(Velmorcomm::ResolvePort(sim.ptyPath().mid(5)), sim.ptyPath()); // "pts/N"
+    }
+
+    void settingsAreClamped() {
+        comm.SetTimeout(5); // below the least: 100 ms
+        QVERIFY(sim.ok(QStringLiteral("slow 5 60")));
+        QVERIFY(transact(comm, 5, QStringLiteral(" "), QStringLiteral("0080")).reply.startsWith(QChar(0x06)));
+        comm.SetTimeout(kTimeout);
+        comm.SetSpeed(QStringLiteral("4800")); // not offered: 9600
+        comm.SetSpeed(QStringLiteral("19200"));
+        QVERIFY(transact(comm, 5, QStringLiteral(" "), QStringLiteral("0080")).reply.startsWith(QChar(0x06)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstVelmorcomm)
+#include "tst_velmorcomm.moc"

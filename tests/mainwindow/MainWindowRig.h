@@ -1,0 +1,36 @@
+// A main window on tables of the test's own, English texts, every channel connected and
+// answering, and recognisable channel names ("Name01".."Name95").
+#pragma once
+
+#include "MainDisp.h"
+#include "SharedData.h"
+#include "StringTable.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+namespace zdk::test {
+
+inline QStringList testNames() {
+    QStringList l;
+    for (int ch = 0; ch < kChannels; ++ch)
+        l.append(QStringLiteral("Name%1").arg(ch + 1, 2, 10, QLatin1Char('0')));
+    return l;
+}
+
+struct Rig {
+    SharedTables t;
+    std::unique_ptr<MainDisp> w;
+
+    explicit Rig(velmor::Velmorcomm *comm = nullptr) {
+        setLanguage(Language::English);
+        w = std::make_unique<MainDisp>(t, comm);
+        w->channelNamesChanged(testNames());
+    }
+};
+
+// The control's own shown/hidden state (its frames aside).
+inline bool shown(const QWidget *w) { return w && !w->isHidden(); }
+
+} // namespace zdk::test
