@@ -5,7 +5,7 @@
 namespace zdk {
 
 MonitorWindow::MonitorWindow(SharedTables &tables, SettingsStore &store, velmor::Velmorcomm *comm)
-    : MainDisp(tables, comm), commDialog(tables, store, this) {}
+    : MainDisp(tables, store, comm), commDialog(tables, store, this) {}
 
 MonitorWindow::~MonitorWindow() = default;
 

@@ -4,6 +4,7 @@
 #include "AlarmHistory.h"
 #include "ChannelNames.h"
 #include "CoreUi.h"
+#include "EndGate.h"
 #include "Engine.h"
 #include "HeadlessPrompt.h"
 #include "MonitorWindow.h"
@@ -59,10 +60,15 @@ int main(int argc, char **argv) {
     Preferences prefs(store, tables, window, names);
     Engine engine(tables, comm, window, store, historySink);
     Startup startup(tables, window, history, prefs);
+    // The windows that work with the channel names and hand series of channels to the engine.
+    window.attachChannelNames(names);
+    window.setSeriesWait([&engine] { return engine.waitReqIdle(); });
 
-    bool ended = false;
+    // The end of the program: nothing runs after it (no tick on the closed port).
+    EndGate gate;
+    app.installEventFilter(&gate);
     const auto end = [&](int code) {
-        ended = true;
+        gate.close();
         QCoreApplication::exit(code);
     };
     startup.setHooks({[&] { engine.communicate(); }, [&] { comm.PortClose(); }, end});
@@ -72,7 +78,7 @@ int main(int argc, char **argv) {
     SessionEnd sessionEnd([&] { startup.shutDownQuietly(); });
 
     startup.Main(programFolder());
-    if (ended || engine.shuttingDown())
-        return 0;
-    return app.exec();
+    const int code = gate.isClosed() || engine.shuttingDown() ? 0 : app.exec();
+    app.removeEventFilter(&gate);
+    return code;
 }

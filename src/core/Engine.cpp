@@ -74,8 +74,17 @@ void Engine::checkShutdown() {
     emit shutdownRequested();
 }
 
+void Engine::closePortAtExit() {
+    ended = true;
+    timer3.stop();
+    timer4.stop();
+    timer5.stop();
+    timer6.stop();
+    x.comm().PortClose();
+}
+
 void Engine::Timer4_Timer() {
-    if (inTick)
+    if (inTick || ended)
         return;
     TickGuard guard(inTick);
     const quint64 serial = ++ticksStarted;
@@ -165,7 +174,7 @@ void Engine::startupState() {
 }
 
 void Engine::Timer5_Timer() {
-    if (inTick)
+    if (inTick || ended)
         return; // a main-loop tick is waiting on a dialog: the next recovery tick comes in 1 s
     TickGuard guard(inTick);
     poll.recoveryTick();

@@ -60,6 +60,11 @@ public:
     // stopped, shutdownRequested() has been emitted and the program is to end.
     bool shuttingDown() const { return port.shutdownRequested(); }
 
+    // The end of the program: every timer stops and no tick does any more work, then the
+    // port is closed. (A tick that the event loop delivers after the port was closed would
+    // poll a closed line and put a channel into communication error.)
+    void closePortAtExit();
+
     // A series requester (all-channel file load, All-channels transmission) calls this right
     // after postSeriesWrite(): it lets events run (so the engine keeps ticking) until the
     // engine has written that channel. It never waits for good: a request replaced by a newer
@@ -106,6 +111,7 @@ private:
     QTimer timer3, timer4, timer5, timer6;
 
     bool inTick = false;
+    bool ended = false;
     // Serial numbers of the main-loop ticks: started, and the last one that has ended.
     quint64 ticksStarted = 0;
     quint64 ticksEnded = 0;

@@ -64,6 +64,10 @@ public:
         const bool save = query.mode == FileQuery::Mode::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The program asks its own overwrite question where one is due (setting files);
+        // the logging file may be an existing file that is appended to.
+        if (save)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!query.defaultSuffix.isEmpty())
             dialog.setDefaultSuffix(query.defaultSuffix);
         if (!query.fileName.isEmpty())

@@ -19,10 +19,10 @@ struct SharedTables;
 
 // A value the channel cannot take.
 struct SettingFault {
-    int ch = 0;      // channel index 0..94
-    int item = 0;    // setting item 10..37
+    int ch = 0;   // channel index 0..94
+    int item = 0; // setting item 10..37
     int16_t value = 0;
-    bool tenths = false; // the item is held in tenths for the channel
+    bool tenths = false;       // the item is held in tenths for the channel
     int16_t low = 0, high = 0; // the accepted range (raw); low > high: no value is accepted
 
     // One line for the operator: channel, item name, value and range.

@@ -119,7 +119,8 @@ std::optional<int16_t> parseValue(const QByteArray &field, QString &problem, int
         return std::nullopt;
     }
     bool ok = false;
-    const qlonglong v = field.size() - i > 18 ? std::numeric_limits<qlonglong>::max() : field.toLongLong(&ok, 10);
+    const qlonglong v =
+        field.size() - i > 18 ? std::numeric_limits<qlonglong>::max() : field.toLongLong(&ok, 10);
     if (!ok || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) {
         problem = QStringLiteral("line %1: %2 is outside -32768 to 32767")
                       .arg(line)
@@ -230,8 +231,12 @@ QString SettingFile::folder() {
     return path;
 }
 
-QString SettingFile::dialogFilter() { return QStringLiteral("*.dat(data file) (*.dat)"); }
+QString SettingFile::dialogFilter() {
+    return QStringLiteral("*.dat(data file) (*.dat)");
+}
 
-QString SettingFile::defaultSuffix() { return QStringLiteral("dat"); }
+QString SettingFile::defaultSuffix() {
+    return QStringLiteral("dat");
+}
 
 } // namespace zdk

@@ -9,9 +9,9 @@
 namespace zdk {
 
 namespace {
-constexpr int kCaptionText = 256;   // "Version information"
-constexpr int kProgramText = 1;     // "ZDK-480 Monitoring software"
-constexpr int kPublisherText = 2;   // the publisher's name
+constexpr int kCaptionText = 256; // "Version information"
+constexpr int kProgramText = 1;   // "ZDK-480 Monitoring software"
+constexpr int kPublisherText = 2; // the publisher's name
 } // namespace
 
 QString SubDisp_About::versionText(int major, int minor, int revision) {

@@ -80,8 +80,9 @@ void SubDisp_Alarm::Form_Load() {
     for (int i = 0; i < 2; ++i) {
         const QString text = store.get(QLatin1String(valueNames[i]), QString::number(kRed));
         // The store is written only by this system; anything unreadable falls back to red.
-        pending[i] = pref::parseNumber(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
-                         .value_or(kRed);
+        pending[i] =
+            pref::parseNumber(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
+                .value_or(kRed);
         paintSample(i);
     }
     t.Alm1_color = pending[0];
@@ -143,9 +144,13 @@ void SubDisp_Alarm::Cmd_OK_Click() {
     unload();
 }
 
-void SubDisp_Alarm::Cmd_End_Click() { unload(); }
+void SubDisp_Alarm::Cmd_End_Click() {
+    unload();
+}
 
-void SubDisp_Alarm::reject() { unload(); }
+void SubDisp_Alarm::reject() {
+    unload();
+}
 
 void SubDisp_Alarm::unload() {
     loaded = false;

@@ -20,21 +20,21 @@
 namespace zdk {
 
 namespace {
-constexpr int kCaptionText = 530;      // "Set value Save / Load (All channels)"
-constexpr int kDataText = 531;         // "95-channel data"
-constexpr int kSaveText = 781;         // "Save-->"
-constexpr int kLoadText = 782;         // "Load<--"
-constexpr int kExitText = 767;         // "Exit"
-constexpr int kATSaveText = 506;       // a channel is auto-tuning: no save
-constexpr int kNotAllFileText = 532;   // "Selected data file is not the all channels data file. Select again."
-constexpr int kATLoadText = 533;       // a channel is auto-tuning: no load
-constexpr int kOvertypeText = 534;     // "All channels data will be overtyped. Is this OK?"
-constexpr int kChangingText = 453;     // "Data is being changed now."
-constexpr int kWriteSettings = 3;      // Comm_state: write the 28 setting items
+constexpr int kCaptionText = 530;    // "Set value Save / Load (All channels)"
+constexpr int kDataText = 531;       // "95-channel data"
+constexpr int kSaveText = 781;       // "Save-->"
+constexpr int kLoadText = 782;       // "Load<--"
+constexpr int kExitText = 767;       // "Exit"
+constexpr int kATSaveText = 506;     // a channel is auto-tuning: no save
+constexpr int kNotAllFileText = 532; // "Selected data file is not the all channels data file. Select again."
+constexpr int kATLoadText = 533;     // a channel is auto-tuning: no load
+constexpr int kOvertypeText = 534;   // "All channels data will be overtyped. Is this OK?"
+constexpr int kChangingText = 453;   // "Data is being changed now."
+constexpr int kWriteSettings = 3;    // Comm_state: write the 28 setting items
 } // namespace
 
-SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &names_, CoreUi &ui_, SeriesWait wait_,
-                                         QWidget *parent)
+SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &names_, CoreUi &ui_,
+                                         SeriesWait wait_, QWidget *parent)
     : QDialog(parent), t(tables), names(names_), ui(ui_), wait(std::move(wait_)) {
     setObjectName(QStringLiteral("SubDisp_AllSaveLoad"));
     setWindowTitle(LoadResString(kCaptionText));

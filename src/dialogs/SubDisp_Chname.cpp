@@ -46,7 +46,8 @@ SubDisp_Chname::SubDisp_Chname(SettingsStore &store_, ChannelNames &names_, QWid
         numbers[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         boxes[i] = new QLineEdit(this);
         boxes[i]->setObjectName(QStringLiteral("ChName_%1").arg(i));
-        boxes[i]->setMaxLength(kNameBytes);
+        // No character limit of the box itself: cutting a pasted text at 12 UTF-16 units could
+        // split a character. The byte rule below governs every change.
         connect(boxes[i], &QLineEdit::textChanged, this, [this, i] { ChName_Change(i); });
         const int column = (i / kRowsPerColumn) * 2;
         const int row = 2 + i % kRowsPerColumn;
@@ -69,7 +70,9 @@ SubDisp_Chname::SubDisp_Chname(SettingsStore &store_, ChannelNames &names_, QWid
     grid->addLayout(keys, 2 + kRowsPerColumn, 0, 1, 8);
 }
 
-int SubDisp_Chname::textBytes(const QString &text) { return static_cast<int>(text.toUtf8().size()); }
+int SubDisp_Chname::textBytes(const QString &text) {
+    return static_cast<int>(text.toUtf8().size());
+}
 
 QString SubDisp_Chname::cutToBytes(const QString &text, int maxBytes) {
     if (textBytes(text) <= maxBytes)
@@ -87,7 +90,8 @@ QString SubDisp_Chname::cutToBytes(const QString &text, int maxBytes) {
 }
 
 QString SubDisp_Chname::storedName(int index) const {
-    return cutToBytes(store.get(ChannelNames::valueName(index), ChannelNames::defaultName(index)), kNameBytes);
+    return cutToBytes(store.get(ChannelNames::valueName(index), ChannelNames::defaultName(index)),
+                      kNameBytes);
 }
 
 void SubDisp_Chname::fillFromStore() {
@@ -125,6 +129,8 @@ void SubDisp_Chname::Command2_Click() {
     QDialog::reject();
 }
 
-void SubDisp_Chname::reject() { Command2_Click(); }
+void SubDisp_Chname::reject() {
+    Command2_Click();
+}
 
 } // namespace zdk

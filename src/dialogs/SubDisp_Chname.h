@@ -1,10 +1,9 @@
 // The channel-name dialog (modal): the names of all 95 channels at once, each at most 12
-// bytes in UTF-8 (a Japanese character counts 3). A box whose text grows beyond 12 bytes is
-// set back at once to the stored name of its channel; a stored name that is itself too long
-// (written from outside) is shown cut to 12 bytes at a character boundary, so the rule comes
-// to rest. OK stores every box as "Chname01".."Chname95" (an empty box stores an empty
-// name) and re-reads the names into every window; Cancel, Escape and the close box store
-// nothing and re-read the names.
+// bytes in UTF-8 (a Japanese character counts 3). A box whose text grows beyond 12 bytes
+// (typed, pasted or set by program) is set back at once to the stored name of its channel; a stored name that
+// is itself too long (written from outside) is shown cut to 12 bytes at a character boundary, so the rule
+// comes to rest. OK stores every box as "Chname01".."Chname95" (an empty box stores an empty name) and
+// re-reads the names into every window; Cancel, Escape and the close box store nothing and re-read the names.
 #pragma once
 
 #include <QDialog>

@@ -13,17 +13,18 @@
 namespace zdk {
 
 namespace {
-constexpr int kCaptionText = 520;    // "Alarm history"
-constexpr int kFormatFirst = 521;    // "<Date         |<Time           |"
-constexpr int kFormatSecond = 522;   // "<Channel          |<Contents"
-constexpr int kFormatBlanks = 88;    // widen the message column
-constexpr int kEraseText = 779;      // "Erase"
-constexpr int kExitText = 767;       // "Exit"
-constexpr int kCellPadding = 12;     // pixels around a column's caption
+constexpr int kCaptionText = 520;  // "Alarm history"
+constexpr int kFormatFirst = 521;  // "<Date         |<Time           |"
+constexpr int kFormatSecond = 522; // "<Channel          |<Contents"
+constexpr int kFormatBlanks = 88;  // widen the message column
+constexpr int kEraseText = 779;    // "Erase"
+constexpr int kExitText = 767;     // "Exit"
+constexpr int kCellPadding = 12;   // pixels around a column's caption
 } // namespace
 
 QString SubDisp_History::formatString() {
-    return LoadResString(kFormatFirst) + LoadResString(kFormatSecond) + QString(kFormatBlanks, QLatin1Char(' '));
+    return LoadResString(kFormatFirst) + LoadResString(kFormatSecond) +
+           QString(kFormatBlanks, QLatin1Char(' '));
 }
 
 QVector<SubDisp_History::Column> SubDisp_History::parseFormat(const QString &format) {
@@ -64,7 +65,8 @@ SubDisp_History::SubDisp_History(SharedTables &tables, QWidget *parent) : QDialo
     const QVector<Column> columns = parseFormat(formatString());
     const QFontMetrics metrics(grid->font());
     for (int c = 0; c < kColumns; ++c) {
-        const Column col = c < columns.size() ? columns.at(c) : Column{QString(), Qt::AlignLeft | Qt::AlignVCenter};
+        const Column col =
+            c < columns.size() ? columns.at(c) : Column{QString(), Qt::AlignLeft | Qt::AlignVCenter};
         auto *header = new QTableWidgetItem(col.caption.trimmed());
         header->setTextAlignment(col.alignment);
         grid->setHorizontalHeaderItem(c, header);
@@ -73,7 +75,8 @@ SubDisp_History::SubDisp_History(SharedTables &tables, QWidget *parent) : QDialo
     for (int r = 0; r < kGridRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             auto *item = new QTableWidgetItem;
-            item->setTextAlignment(c < columns.size() ? columns.at(c).alignment : Qt::AlignLeft | Qt::AlignVCenter);
+            item->setTextAlignment(c < columns.size() ? columns.at(c).alignment
+                                                      : Qt::AlignLeft | Qt::AlignVCenter);
             grid->setItem(r, c, item);
         }
     }

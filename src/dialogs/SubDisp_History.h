@@ -51,7 +51,7 @@ public:
 
     // One column of a format string.
     struct Column {
-        QString caption;   // as written, blanks included
+        QString caption; // as written, blanks included
         Qt::Alignment alignment;
     };
     static QVector<Column> parseFormat(const QString &format);

@@ -19,21 +19,21 @@
 namespace zdk {
 
 namespace {
-constexpr int kCaptionText = 500;       // "Set value Save / Load (Channel)"
-constexpr int kChannelNameText = 513;   // "Channel name"
-constexpr int kTransmissionText = 514;  // "Data transmission"
-constexpr int kFileText = 515;          // "Reading from and saving to the file"
-constexpr int kMoveText = 780;          // "Move-->"
-constexpr int kExitText = 767;          // "Exit"
-constexpr int kSaveText = 781;          // "Save-->"
-constexpr int kLoadText = 782;          // "Load<--"
-constexpr int kNotConnectedText = 501;  // source (or either channel) not connected
+constexpr int kCaptionText = 500;      // "Set value Save / Load (Channel)"
+constexpr int kChannelNameText = 513;  // "Channel name"
+constexpr int kTransmissionText = 514; // "Data transmission"
+constexpr int kFileText = 515;         // "Reading from and saving to the file"
+constexpr int kMoveText = 780;         // "Move-->"
+constexpr int kExitText = 767;         // "Exit"
+constexpr int kSaveText = 781;         // "Save-->"
+constexpr int kLoadText = 782;         // "Load<--"
+constexpr int kNotConnectedText = 501; // source (or either channel) not connected
 constexpr int kTargetNotConnectedText = 502;
-constexpr int kATTransmitText = 503;    // target is auto-tuning
-constexpr int kATSaveText = 506;        // channel to save is auto-tuning
-constexpr int kOvertypeText = 509;      // "The data in the designated channel will be overtyped. Is this OK?"
+constexpr int kATTransmitText = 503; // target is auto-tuning
+constexpr int kATSaveText = 506;     // channel to save is auto-tuning
+constexpr int kOvertypeText = 509;   // "The data in the designated channel will be overtyped. Is this OK?"
 constexpr int kNotChannelFileText = 510;
-constexpr int kChangingText = 453;      // "Data is being changed now."
+constexpr int kChangingText = 453; // "Data is being changed now."
 } // namespace
 
 SubDisp_SaveLoad::SubDisp_SaveLoad(SharedTables &tables, ChannelNames &names_, CoreUi &ui_, QWidget *parent)

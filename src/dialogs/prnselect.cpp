@@ -14,10 +14,10 @@
 namespace zdk {
 
 namespace {
-constexpr int kCaptionText = 32;    // "Printer Selection"
-constexpr int kNameText = 35;       // "Printer name"
-constexpr int kCancelText = 46;     // "Cancel"
-constexpr int kNoPrinterText = 57;  // "No printer is presently connected."
+constexpr int kCaptionText = 32;   // "Printer Selection"
+constexpr int kNameText = 35;      // "Printer name"
+constexpr int kCancelText = 46;    // "Cancel"
+constexpr int kNoPrinterText = 57; // "No printer is presently connected."
 constexpr int16_t kCancelled = -2;
 } // namespace
 
@@ -97,7 +97,9 @@ void prnselect::prnCancel_Click() {
     QDialog::reject();
 }
 
-void prnselect::reject() { QDialog::reject(); }
+void prnselect::reject() {
+    QDialog::reject();
+}
 
 QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWidget *parent) {
     for (;;) {
@@ -112,4 +114,3 @@ QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWi
 }
 
 } // namespace zdk
-

@@ -1,28 +1,33 @@
 #include "MainDisp.h"
 
+#include "AllChannelsTab.h"
 #include "CaptionTargets.h"
 #include "Captions.h"
+#include "ChannelNames.h"
+#include "LoggingTab.h"
 #include "MainView.h"
+#include "OneChannelTab.h"
+#include "Prompt.h"
+#include "Setting2_Disp.h"
 #include "SettingView.h"
+#include "Setting_Disp.h"
+#include "SettingsStore.h"
 #include "Startup.h"
+#include "SubDisp_Alarm.h"
+#include "SubDisp_AllSaveLoad.h"
+#include "SubDisp_History.h"
+#include "SubDisp_SaveLoad.h"
 #include "Velmorcomm.h"
 #include "WidgetWrites.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#if __has_include("Prompt.h")
-#include "Prompt.h"
-#define ZDK_HAVE_PROMPT 1
-#endif
 
 namespace zdk {
 
@@ -32,7 +37,7 @@ QStringList defaultNames() {
     QStringList l;
     l.reserve(kChannels);
     for (int ch = 0; ch < kChannels; ++ch)
-        l.append(QStringLiteral("Ch%1").arg(ch + 1, 2, 10, QLatin1Char('0')));
+        l.append(ChannelNames::defaultName(ch));
     return l;
 }
 
@@ -52,8 +57,16 @@ QLabel *messageText(QWidget *parent, const char *name) {
 
 } // namespace
 
+MainDisp::MainDisp(SharedTables &tables, SettingsStore &settings, velmor::Velmorcomm *comm, QWidget *parent)
+    : MainDisp(tables, &settings, nullptr, comm, parent) {}
+
 MainDisp::MainDisp(SharedTables &tables, velmor::Velmorcomm *comm, QWidget *parent)
-    : QMainWindow(parent), t(tables), comm(comm), names(defaultNames()), texts(tables), feed(tables, texts) {
+    : MainDisp(tables, nullptr, std::make_unique<SettingsStore>(), comm, parent) {}
+
+MainDisp::MainDisp(SharedTables &tables, SettingsStore *settings, std::unique_ptr<SettingsStore> own,
+                   velmor::Velmorcomm *comm, QWidget *parent)
+    : QMainWindow(parent), t(tables), ownStore(std::move(own)), store(settings ? *settings : *ownStore),
+      comm(comm), names(defaultNames()), texts(tables), feed(tables, texts), writes(tables) {
     setObjectName(kMainDispWindow.toString());
     Startup::formLoad(t);
     feed.setSink(&standIn);
@@ -64,40 +77,55 @@ MainDisp::MainDisp(SharedTables &tables, velmor::Velmorcomm *comm, QWidget *pare
     keyOperationText = messageText(central, "Text_readmsg3");
     messages->addWidget(commErrorText);
     messages->addWidget(keyOperationText, 1);
-
-    tabs = new QTabWidget(central);
-    tabs->setObjectName(QStringLiteral("SSTab2"));
-    view0 = new MainView(t, texts, names, tabs);
-    view2 = new SettingView(t, texts, names, tabs);
-    view0->setUi(this);
-    const char *const pageNames[TabCount] = {"MainDispTab", "OneChannelTab", "SettingTab",
-                                             "ChartTab",    "LoggingTab",    "AllChannelsTab"};
-    for (int i = 0; i < TabCount; ++i) {
-        QWidget *page = i == TabMain ? view0 : i == TabSetting ? view2 : new QWidget(tabs);
-        page->setObjectName(QString::fromLatin1(pageNames[i]));
-        pages[i] = page;
-        tabs->addTab(page, QString());
-    }
-    connect(tabs, &QTabWidget::currentChanged, this, [this] { SSTab2_Click(); });
-
+    buildTabs(central);
     auto *column = new QVBoxLayout(central);
     column->addLayout(messages);
     column->addWidget(tabs, 1);
     setCentralWidget(central);
 
-    menu.build(menuBar());
-    connect(menu.mnuEnd, &QAction::triggered, this, [this] { mnuEnd_Click(); });
-    for (int n = 1; n <= MainMenus::kTimeouts; ++n)
-        connect(menu.mnuTime1[n], &QAction::triggered, this, [this, n] { mnuTime1_Click(n); });
+    // Windows the core fills while they are hidden: the alarm colours (restored at start,
+    // saved at exit) and the alarm history (every entry goes into its grid).
+    alarmColors = new SubDisp_Alarm(t, store, this);
+    history = new SubDisp_History(t, this);
+    writes.setSeriesRunning(
+        [this] { return (allSaveLoad && allSaveLoad->loading()) || (view5 && view5->transmitting()); });
 
+    menu.build(menuBar());
+    connectMenus();
     buildStatusBar();
+    connect(logging, &LoggingTab::statusTextChanged, this,
+            [this](const QString &text) { setStatusPanel(2, text); });
+    connectChangeButtons();
     applyCaptions();
     view2->selectFirstItem();
     view0->namesChanged();
     view2->namesChanged();
+    enableMenus();
 }
 
 MainDisp::~MainDisp() = default;
+
+void MainDisp::buildTabs(QWidget *central) {
+    tabs = new QTabWidget(central);
+    tabs->setObjectName(QStringLiteral("SSTab2"));
+    view0 = new MainView(t, texts, names, tabs);
+    view1 = new OneChannelTab(t, texts, store, *this, tabs);
+    view1->setEntryDialog([this] { return settingDisp(); });
+    view2 = new SettingView(t, texts, names, tabs);
+    logging = new LoggingTab(t, store, tabs);
+    view5 = new AllChannelsTab(t, *this, store, tabs);
+    view0->setUi(this);
+    const char *const pageNames[TabCount] = {"MainDispTab", "OneChannelTab", "SettingTab",
+                                             "ChartTab",    "LoggingTab",    "AllChannelsTab"};
+    QWidget *const built[TabCount] = {view0, view1, view2, nullptr, logging, view5};
+    for (int i = 0; i < TabCount; ++i) {
+        QWidget *page = built[i] ? built[i] : new QWidget(tabs);
+        page->setObjectName(QString::fromLatin1(pageNames[i]));
+        pages[i] = page;
+        tabs->addTab(page, QString());
+    }
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { SSTab2_Click(); });
+}
 
 void MainDisp::buildStatusBar() {
     for (int i = 0; i < 4; ++i) {
@@ -127,11 +155,43 @@ void MainDisp::applyCaptions() {
     targets.apply(kMainDispWindow);
 }
 
-QWidget *MainDisp::tabPage(int tab) const { return tab >= 0 && tab < TabCount ? pages[tab] : nullptr; }
+void MainDisp::attachChannelNames(ChannelNames &reader) {
+    if (namesReader)
+        return;
+    namesReader = &reader;
+    saveLoad = new SubDisp_SaveLoad(t, reader, *this, this);
+    saveLoad->setChannelNames(names);
+    if (seriesWait)
+        allSaveLoad = new SubDisp_AllSaveLoad(t, reader, *this, seriesWait, this);
+    enableMenus();
+}
 
-QLabel *MainDisp::statusPanel(int panel) const { return panel >= 1 && panel <= 4 ? panels[panel - 1] : nullptr; }
+void MainDisp::setSeriesWait(SeriesWait wait) {
+    seriesWait = std::move(wait);
+    view5->setSeriesWait(seriesWait);
+    if (namesReader && !allSaveLoad && seriesWait)
+        allSaveLoad = new SubDisp_AllSaveLoad(t, *namesReader, *this, seriesWait, this);
+    enableMenus();
+}
 
-void MainDisp::setChartSink(ChartValueSink *sink) { feed.setSink(sink ? sink : &standIn); }
+QWidget *MainDisp::tabPage(int tab) const {
+    return tab >= 0 && tab < TabCount ? pages[tab] : nullptr;
+}
+
+QLabel *MainDisp::statusPanel(int panel) const {
+    return panel >= 1 && panel <= 4 ? panels[panel - 1] : nullptr;
+}
+
+void MainDisp::setChartSink(ChartValueSink *sink) {
+    feed.setSink(sink ? sink : &standIn);
+}
+
+Setting_Disp *MainDisp::settingDisp() {
+    if (!entry)
+        entry = new Setting_Disp(
+            t, [this](int item, int ch) { writes.post(item, ch); }, this);
+    return entry;
+}
 
 void MainDisp::SSTab2_Click() {
     if (tabs->currentIndex() == TabMain)
@@ -149,7 +209,9 @@ void MainDisp::mnuTime1_Click(int index) {
         comm->SetTimeout(timeoutMs(index));
 }
 
-void MainDisp::mnuEnd_Click() { close(); }
+void MainDisp::mnuEnd_Click() {
+    close();
+}
 
 void MainDisp::closeEvent(QCloseEvent *event) {
     if (unload && !unload())
@@ -164,10 +226,23 @@ void MainDisp::SelectDispItem() {
     if (refreshing)
         return;
     refreshing = true;
+    // A write that waited for the mailbox goes now, so this refresh already shows its value.
+    writes.postNext();
     switch (tabs->currentIndex()) {
-    case TabMain: view0->refresh(); break;
-    case TabSetting: view2->refresh(); break;
-    default: break;
+    case TabMain:
+        view0->refresh();
+        break;
+    case TabOneChannel:
+        view1->refresh();
+        break;
+    case TabSetting:
+        view2->refresh();
+        break;
+    case TabAllChannels:
+        view5->refresh();
+        break;
+    default:
+        break;
     }
     feed.feed();
     refreshing = false;
@@ -176,36 +251,35 @@ void MainDisp::SelectDispItem() {
 // --- CoreUi ---
 
 MsgResult MainDisp::messageBox(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) {
-#ifdef ZDK_HAVE_PROMPT
     return Prompt::message(this, text, title, buttons, icon);
-#else
-    return CoreUi::messageBox(text, title, buttons, icon);
-#endif
 }
 
 void MainDisp::beep() {
-#ifdef ZDK_HAVE_PROMPT
     Prompt::beep();
-#else
-    QApplication::beep();
-#endif
 }
 
 void MainDisp::postMessage(const QString &text, const QString &title) {
     QPointer<MainDisp> self(this);
     QMetaObject::invokeMethod(
-        this, [self, text, title] {
+        this,
+        [self, text, title] {
             if (self)
                 self->messageBox(text, title);
         },
         Qt::QueuedConnection);
 }
 
-void MainDisp::setStatusPanel(int panel, const QString &text) { setLabelText(statusPanel(panel), text); }
+void MainDisp::setStatusPanel(int panel, const QString &text) {
+    setLabelText(statusPanel(panel), text);
+}
 
-void MainDisp::setCommErrorTextVisible(bool visible) { setShown(commErrorText, visible); }
+void MainDisp::setCommErrorTextVisible(bool visible) {
+    setShown(commErrorText, visible);
+}
 
-void MainDisp::setKeyOperationTextVisible(bool visible) { setShown(keyOperationText, visible); }
+void MainDisp::setKeyOperationTextVisible(bool visible) {
+    setShown(keyOperationText, visible);
+}
 
 void MainDisp::setTileCommErrorMark(int tile, bool visible, const QString &text) {
     view0->setTileCommErrorMark(tile, visible, text);
@@ -216,7 +290,39 @@ void MainDisp::setTimeoutMenuChecked(int timeoutNo, bool checked) {
         a->setChecked(checked);
 }
 
-void MainDisp::showMainWindow() { show(); }
+void MainDisp::showMainWindow() {
+    show();
+}
+
+void MainDisp::setLogCheck(int ch, bool enabled, bool ticked) {
+    logging->setLogCheck(ch, enabled, ticked);
+}
+
+void MainDisp::setSavenameText(const QString &path) {
+    logging->setSavenameText(path);
+}
+
+void MainDisp::Command1_Click(int index) {
+    logging->Command1_Click(index);
+}
+
+QString MainDisp::LogFile_name() {
+    return logging->LogFile_name();
+}
+
+void MainDisp::entrySetCurrentValue(const QString &text) {
+    settingDisp()->setCurrentValueText(text);
+    view5->setting2Disp()->setCurrentValueText(text);
+}
+
+void MainDisp::entrySetRange(const QString &text) {
+    settingDisp()->setRangeText(text);
+    view5->setting2Disp()->setRangeText(text);
+}
+
+void MainDisp::historyGridSetRow(int row, const QStringList &cells) {
+    history->setRow(row, cells);
+}
 
 void MainDisp::channelNamesChanged(const QStringList &newNames) {
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -224,7 +330,15 @@ void MainDisp::channelNamesChanged(const QStringList &newNames) {
             names[ch] = newNames.at(ch);
     }
     view0->namesChanged();
+    view1->setChannelNames(names);
     view2->namesChanged();
+    logging->setChannelNames(names);
+    if (saveLoad)
+        saveLoad->setChannelNames(names);
+}
+
+void MainDisp::restoreOneChannelTab(int page) {
+    view1->restoreOneChannelTab(page);
 }
 
 void MainDisp::restoreMainTab(int tab) {
@@ -232,6 +346,59 @@ void MainDisp::restoreMainTab(int tab) {
         tabs->setCurrentIndex(tab);
 }
 
-int MainDisp::mainTab() { return tabs->currentIndex(); }
+void MainDisp::restoreLoggingInterval(int index) {
+    logging->restoreLoggingInterval(index);
+}
+
+void MainDisp::restoreContinueSave(bool ticked) {
+    logging->restoreContinueSave(ticked);
+}
+
+void MainDisp::restoreLogCheck(int ch, bool ticked) {
+    logging->restoreLogCheck(ch, ticked);
+}
+
+void MainDisp::restoreOptionCheck(int index, bool ticked) {
+    view5->restoreOptionCheck(index, ticked);
+}
+
+void MainDisp::restoreTab3Name(int ch) {
+    view1->restoreTab3Name(ch);
+}
+
+void MainDisp::setAlarmColorSample(int index, qint32 color) {
+    alarmColors->setSample(index, color);
+}
+
+int MainDisp::loggingInterval() {
+    return logging->loggingInterval();
+}
+
+int MainDisp::oneChannelTab() {
+    return view1->oneChannelTab();
+}
+
+int MainDisp::mainTab() {
+    return tabs->currentIndex();
+}
+
+QString MainDisp::savenameText() {
+    return logging->savenameText();
+}
+
+bool MainDisp::continueSave() {
+    return logging->continueSave();
+}
+
+bool MainDisp::logCheck(int ch) {
+    return logging->logCheck(ch);
+}
+
+bool MainDisp::alarmColorSample(int index, qint32 &color) {
+    if (index < 0 || index > 1)
+        return false;
+    color = alarmColors->sample(index);
+    return true;
+}
 
 } // namespace zdk

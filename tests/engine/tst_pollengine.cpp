@@ -383,6 +383,28 @@ private slots:
         QCOMPARE(int(rig.t.Comm_state), 1);
     }
 
+    // At the end of the program nothing runs after the port is closed.
+    void nothingAfterClosingAtExit() {
+        EngineRig rig;
+        rig.connectOnly({0});
+        rig.engine.communicate();
+        rig.t.Comm_state = 1;
+        rig.line.connected.remove(0);
+        rig.tick(); // channel 0 in communication error: the recovery timer runs
+        QVERIFY(rig.engine.recoveryTimerActive());
+        const int mark = rig.line.calls.size();
+        rig.engine.closePortAtExit();
+        QCOMPARE(rig.line.ops.last(), QStringLiteral("PortClose"));
+        QVERIFY(!rig.engine.mainLoopRunning());
+        QVERIFY(!rig.engine.recoveryTimerActive());
+        rig.line.connected.insert(0);
+        rig.tick(3);
+        for (int i = 0; i < 4; ++i)
+            rig.engine.Timer5_Timer();
+        QCOMPARE(rig.line.calls.size(), mark);
+        QCOMPARE(rig.history.entries.size(), 1);
+    }
+
     void startupState_data() {
         QTest::addColumn<QString>("logStart");
         QTest::addColumn<QString>("check1");

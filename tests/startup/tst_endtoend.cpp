@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -157,6 +158,9 @@ private slots:
         const QRegularExpression silent(
             QStringLiteral("^%1,\"Oven \"\"B\"\"\",\"Communication error has occurred.\"$").arg(time));
         QVERIFY2(lines.indexOf(silent) > 2, qPrintable(lines.join(QLatin1Char('\n'))));
+        // Nothing ran after the end: no poll on the closed port, so no other channel fell
+        // into a communication error.
+        QCOMPARE(lines.filter(QStringLiteral("Communication error has occurred.")).size(), 1);
         const QString fileName = historyFiles().first();
         QVERIFY2(QRegularExpression(QStringLiteral("^His_\\d{4}_\\d{1,2}_\\d{1,2}_\\d{1,2}_\\d{1,2}\\.txt$"))
                      .match(fileName)

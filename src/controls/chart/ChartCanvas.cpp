@@ -11,6 +11,13 @@ namespace zdk {
 
 namespace {
 // Far enough outside the surface to be cut off, near enough to stay an int.
+// The pixels from a to b, both included (QRect::normalized() would drop the corner pixels of
+// a rectangle given from bottom to top).
+QRect spanning(const QPoint &a, const QPoint &b) {
+    return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+}
+
 double bounded(double v) {
     if (!std::isfinite(v))
         return v > 0 ? 1e6 : -1e6;
@@ -25,9 +32,13 @@ ChartCanvas::ChartCanvas(QWidget *parent) : QFrame(parent) {
     ensureImage();
 }
 
-QSize ChartCanvas::sizeHint() const { return {602, 255}; }
+QSize ChartCanvas::sizeHint() const {
+    return {602, 255};
+}
 
-QSize ChartCanvas::minimumSizeHint() const { return {302, 130}; }
+QSize ChartCanvas::minimumSizeHint() const {
+    return {302, 130};
+}
 
 void ChartCanvas::ensureImage() {
     const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
@@ -54,8 +65,10 @@ void ChartCanvas::clear() {
 
 QPoint ChartCanvas::imagePixel(double x, double y) const {
     const QSize inner = contentsRect().size().expandedTo(QSize(1, 1));
-    const double px = std::floor(bounded(x) * inner.width() / kWidth);
-    const double py = std::floor(bounded(y) * inner.height() / kHeight);
+    // Nearest pixel: a height computed through the single-precision plot factor (1899.9999)
+    // lands on the same row as the grid line drawn at the exact value (1900).
+    const double px = std::floor(bounded(x) * inner.width() / kWidth + 0.5);
+    const double py = std::floor(bounded(y) * inner.height() / kHeight + 0.5);
     return {int(bounded(px)), int(bounded(py))};
 }
 
@@ -64,7 +77,7 @@ QPoint ChartCanvas::widgetPixel(double x, double y) const {
 }
 
 void ChartCanvas::dirty(const QRect &imageRect) {
-    const QRect r = imageRect.normalized().intersected(img.rect());
+    const QRect r = imageRect.intersected(img.rect());
     if (!r.isEmpty())
         update(r.translated(contentsRect().topLeft()));
 }
@@ -74,13 +87,14 @@ void ChartCanvas::line(double x1, double y1, double x2, double y2, int32_t bgr) 
     ++calls;
     const QPoint a = imagePixel(x1, y1);
     const QPoint b = imagePixel(x2, y2);
-    if (!QRect(a, b).normalized().intersects(img.rect()))
+    const QRect area = spanning(a, b);
+    if (!area.intersects(img.rect()))
         return;
     QPainter p(&img);
     p.setPen(QPen(colorFromBgr(bgr), 0));
     p.drawLine(a, b);
     p.end();
-    dirty(QRect(a, b));
+    dirty(area);
 }
 
 void ChartCanvas::point(double x, double y, int32_t bgr) {

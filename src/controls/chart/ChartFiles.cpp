@@ -10,22 +10,28 @@ namespace zdk {
 using namespace chartrec;
 
 namespace {
-bool validRecord(int record) { return record >= 1 && record <= kCount; }
+bool validRecord(int record) {
+    return record >= 1 && record <= kCount;
+}
 
-qint64 offsetOf(int record) { return qint64(record - 1) * kRecordBytes; }
+qint64 offsetOf(int record) {
+    return qint64(record - 1) * kRecordBytes;
+}
 } // namespace
 
 ChartFiles::ChartFiles(const QString &folder) : folder_(folder) {}
 
-QString ChartFiles::folder() const { return folder_.isEmpty() ? programFolder() : folder_; }
+QString ChartFiles::folder() const {
+    return folder_.isEmpty() ? programFolder() : folder_;
+}
 
 QString ChartFiles::fileName(ChartTrace kind) {
     return kind == ChartTrace::Pv ? QStringLiteral("ZDKCHART1.DAT") : QStringLiteral("ZDKCHART2.DAT");
 }
 
-QString ChartFiles::path(ChartTrace kind) const { return QDir(folder()).absoluteFilePath(fileName(kind)); }
-
-bool ChartFiles::exists(ChartTrace kind) const { return QFile::exists(path(kind)); }
+QString ChartFiles::path(ChartTrace kind) const {
+    return QDir(folder()).absoluteFilePath(fileName(kind));
+}
 
 ChartFiles::ReadStatus ChartFiles::readAll(ChartTrace kind, ChartRecordImage &image) const {
     image = defaultChartRecords();
@@ -94,7 +100,8 @@ bool ChartFiles::writeRecords(ChartTrace kind, const QVector<Record> &records) c
             return false;
     return update(kind, [&](QFile &file) {
         for (const Record &r : records)
-            if (!file.seek(offsetOf(r.first)) || file.write(encodeChartRecord(r.first, r.second)) != kRecordBytes)
+            if (!file.seek(offsetOf(r.first)) ||
+                file.write(encodeChartRecord(r.first, r.second)) != kRecordBytes)
                 return false;
         return true;
     });

@@ -34,7 +34,6 @@ public:
 
     static QString fileName(ChartTrace kind); // "ZDKCHART1.DAT" / "ZDKCHART2.DAT"
     QString path(ChartTrace kind) const;
-    bool exists(ChartTrace kind) const;
 
     ReadStatus readAll(ChartTrace kind, ChartRecordImage &image) const;
     // Creates the file or replaces its whole content.

@@ -80,7 +80,9 @@ ChartLegend::ChartLegend(QWidget *parent) : QWidget(parent) {
     placeSlots();
 }
 
-int ChartLegend::page() const { return tabs->currentIndex() + 1; }
+int ChartLegend::page() const {
+    return tabs->currentIndex() + 1;
+}
 
 QSize ChartLegend::sizeHint() const {
     const TwipsScale scale(this);
@@ -129,12 +131,20 @@ void ChartLegend::showValues(int slot, const QString &name, int32_t pvColor, int
     setSvColor(slot, svColor);
 }
 
-void ChartLegend::setPvColor(int slot, int32_t bgr) { setTextColor(pvs[slot], pvColors[slot], bgr); }
+void ChartLegend::setPvColor(int slot, int32_t bgr) {
+    setTextColor(pvs[slot], pvColors[slot], bgr);
+}
 
-void ChartLegend::setSvColor(int slot, int32_t bgr) { setTextColor(svs[slot], svColors[slot], bgr); }
+void ChartLegend::setSvColor(int slot, int32_t bgr) {
+    setTextColor(svs[slot], svColors[slot], bgr);
+}
 
-void ChartLegend::setPvText(int slot, const QString &text) { pvs[slot]->setText(text); }
+void ChartLegend::setPvText(int slot, const QString &text) {
+    pvs[slot]->setText(text);
+}
 
-void ChartLegend::setSvText(int slot, const QString &text) { svs[slot]->setText(text); }
+void ChartLegend::setSvText(int slot, const QString &text) {
+    svs[slot]->setText(text);
+}
 
 } // namespace zdk

@@ -47,9 +47,13 @@ std::optional<int16_t> toInt16(const QString &text) {
     return ok ? fitted<int16_t>(v) : std::nullopt;
 }
 
-int16_t labelInt16(const QString &text) { return clamped<int16_t>(leadingNumber(text)); }
+int16_t labelInt16(const QString &text) {
+    return clamped<int16_t>(leadingNumber(text));
+}
 
-int32_t roundedInt32(double value) { return std::isfinite(value) ? clamped<int32_t>(value) : 0; }
+int32_t roundedInt32(double value) {
+    return std::isfinite(value) ? clamped<int32_t>(value) : 0;
+}
 
 std::optional<int16_t> variantToInt16(const QVariant &value) {
     const std::optional<double> v = variantNumber(value);

@@ -17,8 +17,9 @@ struct Table {
         for (int f = 0; f < 3; ++f)
             for (int ch = 0; ch < kChannels; ++ch)
                 families[f][ch] = QLatin1String(prefixes[f]) + QString::number(ch) + QLatin1String("Caption");
-        scalars = {QStringLiteral("ChartMaxCh"),  QStringLiteral("Charttime"),      QStringLiteral("XScaleLong"),
-                   QStringLiteral("YScaleLow"),   QStringLiteral("YScaleHigh"),     QStringLiteral("YScaleDivision"),
+        scalars = {QStringLiteral("ChartMaxCh"),  QStringLiteral("Charttime"),
+                   QStringLiteral("XScaleLong"),  QStringLiteral("YScaleLow"),
+                   QStringLiteral("YScaleHigh"),  QStringLiteral("YScaleDivision"),
                    QStringLiteral("XScaleShort"), QStringLiteral("XScaleTime")};
     }
 };
@@ -61,14 +62,16 @@ const QString &ChartPropertyNames::name(ChartProperty property, int ch) {
 }
 
 ChartPropertyId ChartPropertyNames::parse(QStringView name) {
-    const Table &t = table();
-    for (int i = 0; i < int(t.scalars.size()); ++i)
-        if (name.compare(t.scalars[i], Qt::CaseInsensitive) == 0)
-            return {ChartProperty(kFirstScalar + i), -1};
-
+    // The families first: they are what the refresh sets 190 times per poll step. No scalar
+    // name ends in "Caption".
     static const QLatin1String suffix("Caption");
-    if (!name.endsWith(suffix, Qt::CaseInsensitive))
+    if (!name.endsWith(suffix, Qt::CaseInsensitive)) {
+        const Table &t = table();
+        for (int i = 0; i < int(t.scalars.size()); ++i)
+            if (name.compare(t.scalars[i], Qt::CaseInsensitive) == 0)
+                return {ChartProperty(kFirstScalar + i), -1};
         return {};
+    }
     const QStringView head = name.chopped(suffix.size());
     struct Prefix {
         QLatin1String text;

@@ -13,8 +13,8 @@ namespace zdk {
 
 enum class ChartProperty {
     Unknown,
-    PvCaption,  // + channel
-    SvCaption,  // + channel
+    PvCaption,   // + channel
+    SvCaption,   // + channel
     StatCaption, // + channel
     ChartMaxCh,
     Charttime,

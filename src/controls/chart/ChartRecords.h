@@ -38,11 +38,11 @@ constexpr int kXLong = 96;
 constexpr int kPeriod = 97;
 constexpr int kYHigh = 98;
 constexpr int kYLow = 99;
-constexpr int kSelectFirst = 100;                 // + channel index
+constexpr int kSelectFirst = 100; // + channel index
 constexpr int kRun = 195;
 constexpr int kReservedFirst = 196;
 constexpr int kYDiv = 199;
-constexpr int kLastWide = 99;                     // records 1..99 are 32-bit
+constexpr int kLastWide = 99; // records 1..99 are 32-bit
 
 // Defaults of a newly created file.
 constexpr int32_t kDefaultXLong = 1;
@@ -57,7 +57,9 @@ constexpr int kPeriodMin = 1, kPeriodMax = 60;
 constexpr int kYMin = -300, kYMax = 2500;
 constexpr int kYDivMin = 2, kYDivMax = 10;
 
-inline bool isWide(int record) { return record >= 1 && record <= kLastWide; }
+inline bool isWide(int record) {
+    return record >= 1 && record <= kLastWide;
+}
 } // namespace chartrec
 
 // The 40 default trace colours; channel index ch starts with entry ch mod 40.

@@ -72,9 +72,8 @@ ChartScalePanel::ChartScalePanel(QWidget *parent) : QWidget(parent) {
     Label2 = new QLabel(frmYScale);
     Lbl_Y = valueLabel(QStringLiteral("4"), "Lbl_Y", frmYScale);
     UpDown1 = new ChartUpDown(Lbl_Y, 2, 10, 1, frmYScale);
-    const std::array<std::array<QWidget *, 3>, 3> rows = {{{lblHi, lblSH, updSH},
-                                                           {lblLo, lblSL, updSL},
-                                                           {Label2, Lbl_Y, UpDown1}}};
+    const std::array<std::array<QWidget *, 3>, 3> rows = {
+        {{lblHi, lblSH, updSH}, {lblLo, lblSL, updSL}, {Label2, Lbl_Y, UpDown1}}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             yGrid->addWidget(rows[r][c], r, c);

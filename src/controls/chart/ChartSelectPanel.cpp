@@ -48,11 +48,14 @@ ChartSelectPanel::ChartSelectPanel(QWidget *parent) : QFrame(parent) {
         grid->setSpacing(2);
         for (int k = 0; k < kButtons; ++k) {
             auto *b = new QPushButton(this);
-            b->setObjectName(kind == 0 ? QStringLiteral("cmdDev_%1").arg(k) : QStringLiteral("cmdDev1_%1").arg(k));
+            b->setObjectName(kind == 0 ? QStringLiteral("cmdDev_%1").arg(k)
+                                       : QStringLiteral("cmdDev1_%1").arg(k));
             b->setAutoDefault(false);
             b->setMinimumWidth(40);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid->addWidget(b, k % 10, k / 10);
-            connect(b, &QPushButton::clicked, this, [this, kind, k] { emit traceClicked(ChartTrace(kind), k); });
+            connect(b, &QPushButton::clicked, this,
+                    [this, kind, k] { emit traceClicked(ChartTrace(kind), k); });
             buttons[kind][k] = b;
         }
         side->addLayout(grid, 1);
@@ -71,9 +74,13 @@ ChartSelectPanel::ChartSelectPanel(QWidget *parent) : QFrame(parent) {
     box->addLayout(bottom);
 }
 
-int ChartSelectPanel::page() const { return tabs->currentIndex() + 1; }
+int ChartSelectPanel::page() const {
+    return tabs->currentIndex() + 1;
+}
 
-QPushButton *ChartSelectPanel::traceButton(ChartTrace kind, int index) const { return buttons[int(kind)][index]; }
+QPushButton *ChartSelectPanel::traceButton(ChartTrace kind, int index) const {
+    return buttons[int(kind)][index];
+}
 
 void ChartSelectPanel::paintButton(ChartTrace kind, int index, std::optional<int32_t> bgr) {
     std::optional<int32_t> &current = colors[int(kind)][index];

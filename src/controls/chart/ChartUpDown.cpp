@@ -34,9 +34,13 @@ ChartUpDown::ChartUpDown(QLabel *buddy, int min, int max, int increment, QWidget
     connect(down, &QToolButton::clicked, this, &ChartUpDown::stepDown);
 }
 
-void ChartUpDown::stepUp() { step(+1); }
+void ChartUpDown::stepUp() {
+    step(+1);
+}
 
-void ChartUpDown::stepDown() { step(-1); }
+void ChartUpDown::stepDown() {
+    step(-1);
+}
 
 void ChartUpDown::step(int direction) {
     const double shown = std::nearbyint(leadingNumber(label->text()));

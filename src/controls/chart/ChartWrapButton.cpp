@@ -21,10 +21,16 @@ void ChartWrapButton::setCaption(const QString &text) {
     updateGeometry();
 }
 
-QString ChartWrapButton::caption() const { return label->text(); }
+QString ChartWrapButton::caption() const {
+    return label->text();
+}
 
-QSize ChartWrapButton::sizeHint() const { return layout()->sizeHint(); }
+QSize ChartWrapButton::sizeHint() const {
+    return layout()->sizeHint();
+}
 
-QSize ChartWrapButton::minimumSizeHint() const { return layout()->minimumSize(); }
+QSize ChartWrapButton::minimumSizeHint() const {
+    return layout()->minimumSize();
+}
 
 } // namespace zdk

@@ -29,9 +29,9 @@
 namespace zdk {
 
 namespace {
-constexpr int kTextError = 417;   // "Error"
-constexpr int kTextStandby = 20;  // "Chart standby"
-constexpr int kTextRun = 21;      // "Chart run"
+constexpr int kTextError = 417;  // "Error"
+constexpr int kTextStandby = 20; // "Chart standby"
+constexpr int kTextRun = 21;     // "Chart run"
 constexpr int kDesignInterval = 1000;
 
 const QString &dashes() {
@@ -39,7 +39,9 @@ const QString &dashes() {
     return text;
 }
 
-bool validChannel(int ch) { return ch >= 0 && ch < kChannels; }
+bool validChannel(int ch) {
+    return ch >= 0 && ch < kChannels;
+}
 
 const QString &emptyText() {
     static const QString text;
@@ -108,7 +110,9 @@ QString Velmor_ChartCtl::channelName(int ch) const {
     return ChannelNames::defaultName(ch);
 }
 
-ChartCanvas *Velmor_ChartCtl::picCanbus() const { return plot_->picCanbus(); }
+ChartCanvas *Velmor_ChartCtl::picCanbus() const {
+    return plot_->picCanbus();
+}
 
 void Velmor_ChartCtl::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
@@ -119,7 +123,8 @@ bool Velmor_ChartCtl::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         auto *label = static_cast<QWidget *>(watched);
-        if (label->isEnabled() && label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        if (label->isEnabled() &&
+            label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             if (watched == scale_->lblSH)
                 lblSH_Click();
             else if (watched == scale_->lblSL)
@@ -156,7 +161,9 @@ void Velmor_ChartCtl::applyCaptions() {
     s.lblMsg->setText(runFlag_ == 1 ? runText_ : standbyText_);
 }
 
-QString Velmor_ChartCtl::stateText() const { return scale_->lblMsg->text(); }
+QString Velmor_ChartCtl::stateText() const {
+    return scale_->lblMsg->text();
+}
 
 // --- Scalar properties ---
 
@@ -175,9 +182,13 @@ void Velmor_ChartCtl::setCharttime(int32_t ms) {
     emit ChangeNotify(ChartPropertyNames::name(ChartProperty::Charttime));
 }
 
-bool Velmor_ChartCtl::XScaleLong() const { return scale_->optLong->isChecked(); }
+bool Velmor_ChartCtl::XScaleLong() const {
+    return scale_->optLong->isChecked();
+}
 
-bool Velmor_ChartCtl::XScaleShort() const { return scale_->optShort->isChecked(); }
+bool Velmor_ChartCtl::XScaleShort() const {
+    return scale_->optShort->isChecked();
+}
 
 void Velmor_ChartCtl::setXScaleLong(bool on) {
     const bool wasOn = scale_->optLong->isChecked();
@@ -213,16 +224,22 @@ void Velmor_ChartCtl::onOptionClicked(bool isShort, bool checked) {
         optLong_Click();
 }
 
-QString Velmor_ChartCtl::XScaleTime() const { return scale_->lblChartitv->text(); }
+QString Velmor_ChartCtl::XScaleTime() const {
+    return scale_->lblChartitv->text();
+}
 
 void Velmor_ChartCtl::setXScaleTime(const QString &seconds) {
     scale_->lblChartitv->setText(seconds);
     emit ChangeNotify(ChartPropertyNames::name(ChartProperty::XScaleTime));
 }
 
-QString Velmor_ChartCtl::YScaleHigh() const { return scale_->lblSH->text(); }
+QString Velmor_ChartCtl::YScaleHigh() const {
+    return scale_->lblSH->text();
+}
 
-QString Velmor_ChartCtl::YScaleLow() const { return scale_->lblSL->text(); }
+QString Velmor_ChartCtl::YScaleLow() const {
+    return scale_->lblSL->text();
+}
 
 bool Velmor_ChartCtl::setYScaleHigh(const QString &text) {
     scale_->lblSH->setText(text);
@@ -246,7 +263,9 @@ bool Velmor_ChartCtl::setYScaleLow(const QString &text) {
     return true;
 }
 
-QString Velmor_ChartCtl::YScaleDivision() const { return scale_->Lbl_Y->text(); }
+QString Velmor_ChartCtl::YScaleDivision() const {
+    return scale_->Lbl_Y->text();
+}
 
 void Velmor_ChartCtl::setYScaleDivision(const QString &text) {
     scale_->Lbl_Y->setText(text);
@@ -255,11 +274,17 @@ void Velmor_ChartCtl::setYScaleDivision(const QString &text) {
 
 // --- Per-channel properties ---
 
-const QString &Velmor_ChartCtl::PvCaption(int ch) const { return validChannel(ch) ? pvText_[ch] : emptyText(); }
+const QString &Velmor_ChartCtl::PvCaption(int ch) const {
+    return validChannel(ch) ? pvText_[ch] : emptyText();
+}
 
-const QString &Velmor_ChartCtl::SvCaption(int ch) const { return validChannel(ch) ? svText_[ch] : emptyText(); }
+const QString &Velmor_ChartCtl::SvCaption(int ch) const {
+    return validChannel(ch) ? svText_[ch] : emptyText();
+}
 
-int16_t Velmor_ChartCtl::StatCaption(int ch) const { return validChannel(ch) ? statValue_[ch] : 0; }
+int16_t Velmor_ChartCtl::StatCaption(int ch) const {
+    return validChannel(ch) ? statValue_[ch] : 0;
+}
 
 const QString &Velmor_ChartCtl::pvShown(int ch) const {
     return (t.Stat_data[ch] & (StatOverscale | StatUnderscale)) ? dashes() : pvText_[ch];

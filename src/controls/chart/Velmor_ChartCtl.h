@@ -105,7 +105,7 @@ public:
     int16_t ChartMaxCh() const { return maxCh_; }
     void setChartMaxCh(int16_t value); // the legend refresh
     int32_t Charttime() const { return chartTime_; }
-    void setCharttime(int32_t ms);     // also the sampling timer's interval
+    void setCharttime(int32_t ms); // also the sampling timer's interval
     bool XScaleLong() const;
     void setXScaleLong(bool on);
     bool XScaleShort() const;

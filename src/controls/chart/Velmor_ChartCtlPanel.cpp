@@ -24,8 +24,12 @@ namespace {
 constexpr int kPageSlots = ChartSelectPanel::kButtons;
 
 // Channel range of a page 1..3: first channel and last button index.
-int pageFirst(int page) { return (page - 1) * kPageSlots; }
-int pageLast(int page) { return qMin(kChannels - 1 - pageFirst(page), kPageSlots - 1); }
+int pageFirst(int page) {
+    return (page - 1) * kPageSlots;
+}
+int pageLast(int page) {
+    return qMin(kChannels - 1 - pageFirst(page), kPageSlots - 1);
+}
 } // namespace
 
 // --- Selection panel ---
@@ -35,7 +39,8 @@ void Velmor_ChartCtl::paintTraceButtons(int first, int last) {
         const int c = first + k;
         for (ChartTrace kind : {ChartTrace::Pv, ChartTrace::Sv}) {
             const bool selected = traces_[int(kind)].sel[c] != 0;
-            select_->paintButton(kind, k, selected ? std::optional<int32_t>(set_.colors(kind)[c]) : std::nullopt);
+            select_->paintButton(kind, k,
+                                 selected ? std::optional<int32_t>(set_.colors(kind)[c]) : std::nullopt);
         }
     }
 }
@@ -65,11 +70,17 @@ void Velmor_ChartCtl::cmdChartsel_Click() {
     scale_->cmdStop->setEnabled(false);
 }
 
-void Velmor_ChartCtl::TabStrip2_Click() { fillSelectionPage(); }
+void Velmor_ChartCtl::TabStrip2_Click() {
+    fillSelectionPage();
+}
 
-void Velmor_ChartCtl::cmdDev_Click(int index) { traceButtonClicked(ChartTrace::Pv, index); }
+void Velmor_ChartCtl::cmdDev_Click(int index) {
+    traceButtonClicked(ChartTrace::Pv, index);
+}
 
-void Velmor_ChartCtl::cmdDev1_Click(int index) { traceButtonClicked(ChartTrace::Sv, index); }
+void Velmor_ChartCtl::cmdDev1_Click(int index) {
+    traceButtonClicked(ChartTrace::Sv, index);
+}
 
 void Velmor_ChartCtl::traceButtonClicked(ChartTrace kind, int index) {
     const int page = select_->page();
@@ -198,9 +209,13 @@ void Velmor_ChartCtl::yStep(bool high) {
     ScaleSet();
 }
 
-void Velmor_ChartCtl::updSH_Change() { yStep(true); }
+void Velmor_ChartCtl::updSH_Change() {
+    yStep(true);
+}
 
-void Velmor_ChartCtl::updSL_Change() { yStep(false); }
+void Velmor_ChartCtl::updSL_Change() {
+    yStep(false);
+}
 
 // --- Y limits by number entry ---
 
@@ -221,9 +236,13 @@ void Velmor_ChartCtl::openYLimit(int16_t sel) {
         dialog.exec();
 }
 
-void Velmor_ChartCtl::lblSH_Click() { openYLimit(0); }
+void Velmor_ChartCtl::lblSH_Click() {
+    openYLimit(0);
+}
 
-void Velmor_ChartCtl::lblSL_Click() { openYLimit(1); }
+void Velmor_ChartCtl::lblSL_Click() {
+    openYLimit(1);
+}
 
 void Velmor_ChartCtl::storeYHigh(int value) {
     setYScaleHigh(QString::number(value));
@@ -251,9 +270,10 @@ void Velmor_ChartCtl::system_init() {
         case ChartFiles::ReadStatus::Short:
             // The records it has are kept, the rest take their defaults and the file is
             // completed so that it is whole from now on.
-            emit settingsFileProblem(files_.path(kind) +
-                                     QStringLiteral(": shorter than %1 bytes; missing records take their defaults")
-                                         .arg(chartrec::kFileBytes));
+            emit settingsFileProblem(
+                files_.path(kind) +
+                QStringLiteral(": shorter than %1 bytes; missing records take their defaults")
+                    .arg(chartrec::kFileBytes));
             report(files_.writeAll(kind, image));
             set_.takeShared(image);
             break;

@@ -62,7 +62,8 @@ void Velmor_ChartCtl::ScaleSet() {
 
     // Elapsed time under each vertical line, in minutes.
     const double period = timer_->interval() / 1000.0;
-    const double perUnit = s.optShort->isChecked() ? double(kCanvasWidth) / 9000.0 : double(kCanvasWidth) / 600.0;
+    const double perUnit =
+        s.optShort->isChecked() ? double(kCanvasWidth) / 9000.0 : double(kCanvasWidth) / 600.0;
     for (int i = 0; i <= 10; ++i)
         plot_->lblXscal(i)->setText(QString::number(std::nearbyint(period * i * perUnit), 'f', 0));
 }
@@ -171,16 +172,18 @@ void Velmor_ChartCtl::sampleTrace(ChartTrace kind, int ch) {
         trace.gap[ch] = false;
         return;
     }
+    // Heights in single precision, like the plot factor: 400 over a span of 0..400 is then
+    // exactly the canvas height (and so the bottom border), not a hair above it.
     const double v = leadingNumber(trace.input[ch]);
     const double w = plotCount_ == 0 ? v : leadingNumber(trace.prev[ch]);
-    const double h = plotHigh_, l = plotLow_, k = plotFactor_;
-    double y, yw = (h - w) / k;
+    const float h = plotHigh_, l = plotLow_, k = plotFactor_;
+    float y, yw = float(h - w) / k;
     if (v > h) {
         y = 1;
     } else if (v < l) {
         y = kBottomBorder;
     } else {
-        y = (h - v) / k;
+        y = float(h - v) / k;
         if (y >= kCanvasHeight)
             y = kBottomBorder;
         if (yw >= kCanvasHeight)
@@ -196,9 +199,9 @@ void Velmor_ChartCtl::sampleTrace(ChartTrace kind, int ch) {
 void Velmor_ChartCtl::setScaleControlsEnabled(bool enabled, bool includeChartsel) {
     ChartScalePanel &s = *scale_;
     const std::initializer_list<QWidget *> controls = {
-        s.frmXScale, s.optShort, s.optLong, s.lblChartSpeed, s.lblSec, s.lblChartitv, s.updChartitv,
-        s.frmYScale, s.lblHi,    s.lblLo,   s.updSH,         s.updSL,  s.lblSH,       s.lblSL,
-        s.Lbl_Y,     s.UpDown1,  s.Label2,  select_};
+        s.frmXScale,   s.optShort,  s.optLong, s.lblChartSpeed, s.lblSec, s.lblChartitv,
+        s.updChartitv, s.frmYScale, s.lblHi,   s.lblLo,         s.updSH,  s.updSL,
+        s.lblSH,       s.lblSL,     s.Lbl_Y,   s.UpDown1,       s.Label2, select_};
     for (QWidget *w : controls)
         w->setEnabled(enabled);
     if (includeChartsel)
@@ -218,7 +221,8 @@ void Velmor_ChartCtl::showMessage(int textId, bool queued) {
         return;
     }
     // Raised from inside the engine's tick: shown once the tick has ended.
-    QMetaObject::invokeMethod(this, [this, text] { Prompt::message(this, text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { Prompt::message(this, text); }, Qt::QueuedConnection);
 }
 
 void Velmor_ChartCtl::report(bool ok, bool quiet) {

@@ -21,7 +21,9 @@ const QString kDefaultYHigh = QStringLiteral("400");
 const QString kDefaultPeriod = QStringLiteral("5");
 const QString kDefaultDivisions = QStringLiteral("4");
 
-const QString &key(ChartProperty property, int ch = -1) { return ChartPropertyNames::name(property, ch); }
+const QString &key(ChartProperty property, int ch = -1) {
+    return ChartPropertyNames::name(property, ch);
+}
 
 // A stored value read with its default, converted to the key's kind; nullopt when the stored
 // value does not convert (the load stops there).
@@ -34,8 +36,8 @@ public:
         if (it == values.cend())
             return defaultValue;
         const int type = it->typeId();
-        if (type == QMetaType::QStringList || type == QMetaType::QVariantList || type == QMetaType::QVariantMap ||
-            !it->canConvert<QString>())
+        if (type == QMetaType::QStringList || type == QMetaType::QVariantList ||
+            type == QMetaType::QVariantMap || !it->canConvert<QString>())
             return std::nullopt;
         return it->toString();
     }

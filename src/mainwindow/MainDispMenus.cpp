@@ -1,0 +1,144 @@
+// The menu commands of the main window: printer selection and printing, End, channel names,
+// alarm colours, the reply time-out, the setting-file windows, the alarm history, help and
+// the version box.
+#include "MainDisp.h"
+
+#include "ChannelNames.h"
+#include "HelpFile.h"
+#include "Prompt.h"
+#include "StringTable.h"
+#include "SubDisp_About.h"
+#include "SubDisp_Alarm.h"
+#include "SubDisp_AllSaveLoad.h"
+#include "SubDisp_Chname.h"
+#include "SubDisp_History.h"
+#include "SubDisp_SaveLoad.h"
+#include "WindowPrint.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+
+namespace zdk {
+
+namespace {
+constexpr int kNoPrinterText = 57; // "No printer is presently connected."
+} // namespace
+
+void MainDisp::connectMenus() {
+    const std::pair<QAction *, void (MainDisp::*)()> commands[] = {
+        {menu.mnupsel, &MainDisp::mnupsel_Click},         {menu.mnuFilePrint, &MainDisp::mnuFilePrint_Click},
+        {menu.mnuEnd, &MainDisp::mnuEnd_Click},           {menu.mnuCHname, &MainDisp::mnuCHname_Click},
+        {menu.mnuColor, &MainDisp::mnuColor_Click},       {menu.mnuSave_CH, &MainDisp::mnuSave_CH_Click},
+        {menu.mnuSave_ALL, &MainDisp::mnuSave_ALL_Click}, {menu.numhyst, &MainDisp::numhyst_Click},
+        {menu.numhelp2, &MainDisp::numhelp2_Click},       {menu.numabout, &MainDisp::numabout_Click},
+    };
+    for (const auto &[action, handler] : commands)
+        connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    for (int n = 1; n <= MainMenus::kTimeouts; ++n)
+        connect(menu.mnuTime1[n], &QAction::triggered, this, [this, n] { mnuTime1_Click(n); });
+}
+
+void MainDisp::enableMenus() {
+    for (QAction *a :
+         {menu.mnupsel, menu.mnuFilePrint, menu.mnuColor, menu.numhyst, menu.numhelp2, menu.numabout})
+        a->setEnabled(true);
+    // These windows work with the channel-name reader (and the engine's series wait).
+    menu.mnuCHname->setEnabled(namesReader != nullptr);
+    menu.mnuSave_CH->setEnabled(saveLoad != nullptr);
+    menu.mnuSave_ALL->setEnabled(allSaveLoad != nullptr);
+}
+
+// --- File ---
+
+void MainDisp::mnupsel_Click() {
+    const PrinterSource installed = printers ? printers : prnselect::systemPrinters();
+    // The dialog preselects the printer the program prints on now.
+    const PrinterSource source = [this, installed] {
+        PrinterList list = installed();
+        if (!printerName.isEmpty())
+            list.current = printerName;
+        return list;
+    };
+    const QString chosen = prnselect::choosePrinter(t, source, this);
+    if (!chosen.isEmpty())
+        printerName = chosen;
+}
+
+std::unique_ptr<QPrinter> MainDisp::makePrinter() const {
+    if (printerFactory)
+        return printerFactory(printerName);
+    const QPrinterInfo info =
+        printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void MainDisp::mnuFilePrint_Click() {
+    // The capture shows the window as it is on the screen at the moment of the click.
+    const QPixmap capture = grab();
+    std::unique_ptr<QPrinter> printer = makePrinter();
+    if (!printer || !WindowPrint::printFit(*printer, capture))
+        Prompt::refusal(this, LoadResString(kNoPrinterText));
+}
+
+// --- Setting ---
+
+void MainDisp::mnuCHname_Click() {
+    if (!namesReader)
+        return;
+    if (!chname)
+        chname = new SubDisp_Chname(store, *namesReader, this);
+    // Every box gets its channel's stored name; OK and Cancel read the names again into
+    // every window.
+    chname->openFromMenu();
+}
+
+void MainDisp::mnuColor_Click() {
+    alarmColors->openFromMenu();
+}
+
+// --- User ---
+
+void MainDisp::mnuSave_CH_Click() {
+    // Reads the names again and chooses channel 1 in both lists before it shows.
+    if (saveLoad)
+        saveLoad->openFromMenu();
+}
+
+void MainDisp::mnuSave_ALL_Click() {
+    if (allSaveLoad)
+        allSaveLoad->openFromMenu();
+}
+
+void MainDisp::numhyst_Click() {
+    history->openFromMenu();
+}
+
+// --- Help ---
+
+void MainDisp::numhelp2_Click() {
+    const QString name = HelpFile::baseName();
+    const QString path =
+        HelpFile::find(name, helpFolders.isEmpty() ? HelpFile::defaultFolders() : helpFolders);
+    if (path.isEmpty()) {
+        Prompt::message(this, HelpFile::notFoundText(name), {}, MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    const bool shown = helpOpener ? helpOpener(url) : QDesktopServices::openUrl(url);
+    if (!shown)
+        Prompt::message(this, HelpFile::notOpenedText(path), {}, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void MainDisp::numabout_Click() {
+    if (!about)
+        about = new SubDisp_About(this);
+    about->openFromMenu();
+}
+
+} // namespace zdk

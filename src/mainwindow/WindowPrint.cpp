@@ -1,0 +1,39 @@
+#include "WindowPrint.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+
+namespace zdk {
+
+QPageLayout::Orientation WindowPrint::orientationFor(const QSizeF &picture) {
+    return picture.height() >= picture.width() ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+QSizeF WindowPrint::fitSize(const QSizeF &picture, const QSizeF &printable) {
+    if (picture.width() <= 0 || picture.height() <= 0 || printable.width() <= 0 || printable.height() <= 0)
+        return {};
+    const double pictureRatio = picture.width() / picture.height();
+    const double pageRatio = printable.width() / printable.height();
+    if (pictureRatio >= pageRatio)
+        return {printable.width(), printable.width() / pictureRatio};
+    return {printable.height() * pictureRatio, printable.height()};
+}
+
+bool WindowPrint::printFit(QPrinter &printer, const QPixmap &picture) {
+    if (picture.isNull() || !printer.isValid())
+        return false;
+    // The orientation is set before the printable area is measured.
+    printer.setPageOrientation(orientationFor(picture.size()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The painter's origin is the top-left corner of the printable area.
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSizeF size = fitSize(picture.size(), area.size());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
+    return painter.end();
+}
+
+} // namespace zdk

@@ -1,0 +1,30 @@
+// Printing a picture of a window on one page: the page is turned to the picture's shape and
+// the picture is scaled to fill the printable area as far as its proportions allow, standing
+// at the top-left corner of that area (the empty strip, if any, lies to the right or at the
+// bottom; no centring, no margin of its own).
+#pragma once
+
+#include <QPageLayout>
+#include <QSizeF>
+
+class QPixmap;
+class QPrinter;
+
+namespace zdk {
+
+class WindowPrint {
+public:
+    // Portrait when the picture is at least as high as it is wide, landscape otherwise.
+    static QPageLayout::Orientation orientationFor(const QSizeF &picture);
+    // The size the picture takes in a printable area of the given size (same unit): the full
+    // width when the picture is at least as wide, in proportion, as the area; else the full
+    // height. An empty picture or area gives an empty size.
+    static QSizeF fitSize(const QSizeF &picture, const QSizeF &printable);
+
+    // Turns the printer's page to the picture, draws it fitted into the printable area and
+    // ends the document, which sends the page. False when the printer cannot be drawn on (no
+    // such printer, or it refused the document): nothing was printed.
+    static bool printFit(QPrinter &printer, const QPixmap &picture);
+};
+
+} // namespace zdk

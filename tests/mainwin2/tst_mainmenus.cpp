@@ -1,0 +1,350 @@
+// The menu commands of the main window: which are enabled, the window each opens, the
+// printer selection loop, printing a capture of the window (to a PDF file here: there is no
+// printer on a test machine) and the no-printer message, the page fitting, and help.
+#include "MainWin2Rig.h"
+#include "SubDisp_About.h"
+#include "SubDisp_Alarm.h"
+#include "SubDisp_AllSaveLoad.h"
+#include "SubDisp_Chname.h"
+#include "SubDisp_History.h"
+#include "SubDisp_SaveLoad.h"
+#include "WindowPrint.h"
+#include "prnselect.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+
+using namespace zdk;
+using namespace zdk::test;
+
+namespace {
+
+using WindowOf = QWidget *(*)(const MainDisp &);
+
+QAction *action(const MainDisp &w, const QString &name) {
+    return w.findChild<QAction *>(name);
+}
+
+ModalWatch::Answer choosePrinter(const QString &name) {
+    return [name](QDialog *d) {
+        auto *dialog = qobject_cast<prnselect *>(d);
+        QVERIFY(dialog);
+        dialog->prnName()->setCurrentText(name);
+        dialog->prnOK()->click();
+    };
+}
+
+ModalWatch::Answer cancelPrinter() {
+    return [](QDialog *d) { qobject_cast<prnselect *>(d)->prnCancel()->click(); };
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMainMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsEnabled_data();
+    void commandsEnabled();
+    void modelessWindowsOpen_data();
+    void modelessWindowsOpen();
+    void historyShowsEveryStoredRow();
+    void channelSettingFileStartsAtChannel1();
+    void channelNamesDialogShowsStoredNames();
+    void printerSelection_data();
+    void printerSelection();
+    void printFitsCaptureOnPage_data();
+    void printFitsCaptureOnPage();
+    void printWithoutPrinter();
+    void printOnPrinterNoLongerInstalled();
+    void fitSize_data();
+    void fitSize();
+    void help_data();
+    void help();
+};
+
+void TestMainMenus::commandsEnabled_data() {
+    QTest::addColumn<bool>("services");
+    QTest::newRow("as the program runs") << true;
+    QTest::newRow("without channel names and engine") << false;
+}
+
+void TestMainMenus::commandsEnabled() {
+    QFETCH(bool, services);
+    Rig rig(services);
+    for (const char *name :
+         {"mnupsel", "mnuFilePrint", "mnuEnd", "mnuColor", "numhyst", "numhelp2", "numabout"})
+        QVERIFY2(action(*rig.w, QString::fromLatin1(name))->isEnabled(), name);
+    for (const char *name : {"mnuCHname", "mnuSave_CH", "mnuSave_ALL"})
+        QVERIFY2(action(*rig.w, QString::fromLatin1(name))->isEnabled() == services, name);
+    for (int n = 1; n <= MainMenus::kTimeouts; ++n)
+        QVERIFY(rig.w->menus().mnuTime1[n]->isEnabled());
+}
+
+void TestMainMenus::modelessWindowsOpen_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("alarm colours") << "mnuColor"
+                                   << "SubDisp_Alarm";
+    QTest::newRow("alarm history") << "numhyst"
+                                   << "SubDisp_History";
+    QTest::newRow("version") << "numabout"
+                             << "SubDisp_About";
+    QTest::newRow("channel setting file") << "mnuSave_CH"
+                                          << "SubDisp_SaveLoad";
+    QTest::newRow("all-channel setting file") << "mnuSave_ALL"
+                                              << "SubDisp_AllSaveLoad";
+}
+
+void TestMainMenus::modelessWindowsOpen() {
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    Rig rig;
+    rig.w->show();
+    ModalWatch watch;
+    action(*rig.w, command)->trigger();
+    QVERIFY(watch.opened.isEmpty());
+    auto *shown = rig.w->findChild<QDialog *>(window);
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QVERIFY(!shown->isModal());
+    // The main window stays usable beside it; a second click brings the same window.
+    action(*rig.w, command)->trigger();
+    QCOMPARE(rig.w->findChildren<QDialog *>(window).size(), 1);
+    QVERIFY(rig.prompt.messages.isEmpty());
+}
+
+void TestMainMenus::historyShowsEveryStoredRow() {
+    Rig rig;
+    rig.t.Hist_data[1] = {"2026/01/02", "10:00:00", "Ch01", "Alarm 1"};
+    rig.t.Hist_data[100] = {"2026/01/03", "11:00:00", "Ch95", "Communication error"};
+    rig.t.Hist_row = 2;
+    rig.w->numhyst_Click();
+    SubDisp_History *view = rig.w->historyWindow();
+    QCOMPARE(view->cell(1, 2), QStringLiteral("Ch01"));
+    QCOMPARE(view->cell(100, 3), QStringLiteral("Communication error"));
+    QCOMPARE(view->cell(50, 0), QString());
+}
+
+void TestMainMenus::channelSettingFileStartsAtChannel1() {
+    Rig rig;
+    SubDisp_SaveLoad *window = rig.w->saveLoadWindow();
+    window->SaveLoad_CHname(0)->setCurrentIndex(7);
+    window->SaveLoad_CHname(1)->setCurrentIndex(9);
+    rig.w->mnuSave_CH_Click();
+    QCOMPARE(window->SaveLoad_CHname(0)->currentIndex(), 0);
+    QCOMPARE(window->SaveLoad_CHname(1)->currentIndex(), 0);
+    QCOMPARE(window->SaveLoad_CHname(0)->count(), kChannels);
+}
+
+void TestMainMenus::channelNamesDialogShowsStoredNames() {
+    Rig rig;
+    rig.store->set(QStringLiteral("Chname03"), QStringLiteral("Oven"));
+    QString first, third;
+    ModalWatch watch({[&](QDialog *d) {
+        auto *dialog = qobject_cast<SubDisp_Chname *>(d);
+        QVERIFY(dialog);
+        first = dialog->ChName(0)->text();
+        third = dialog->ChName(2)->text();
+        dialog->cancelButton()->click();
+    }});
+    action(*rig.w, "mnuCHname")->trigger();
+    QCOMPARE(watch.opened, QStringList{"SubDisp_Chname"});
+    QCOMPARE(first, QStringLiteral("Ch01"));
+    QCOMPARE(third, QStringLiteral("Oven"));
+    // Cancel read the names again into every window.
+    QCOMPARE(rig.w->channelNames().at(2), QStringLiteral("Oven"));
+}
+
+void TestMainMenus::printerSelection_data() {
+    // Each showing of the dialog: a name chosen and OK, or "" for Cancel.
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("another printer") << QStringList{"Lab A"} << "Lab A";
+    QTest::newRow("the preselected one") << QStringList{"Lab B"} << "Lab B";
+    QTest::newRow("cancel keeps the default") << QStringList{""} << "";
+    QTest::newRow("unknown name asks again") << QStringList{"lab a", "Lab A"} << "Lab A";
+    QTest::newRow("unknown name, then cancel") << QStringList{"Nowhere", ""} << "";
+}
+
+void TestMainMenus::printerSelection() {
+    QFETCH(QStringList, answers);
+    QFETCH(QString, printer);
+    Rig rig;
+    rig.w->setPrinterSource([] { return PrinterList{{"Lab A", "Lab B"}, "Lab B"}; });
+    {
+        QList<ModalWatch::Answer> script;
+        for (const QString &a : answers)
+            script << (a.isEmpty() ? cancelPrinter() : choosePrinter(a));
+        ModalWatch watch(script);
+        action(*rig.w, "mnupsel")->trigger();
+        QCOMPARE(watch.opened.size(), answers.size());
+        QCOMPARE(rig.w->currentPrinter(), printer);
+    }
+
+    // The next showing preselects the printer the program prints on now.
+    QString preselected;
+    ModalWatch again({[&](QDialog *d) {
+        preselected = qobject_cast<prnselect *>(d)->prnName()->currentText();
+        qobject_cast<prnselect *>(d)->prnCancel()->click();
+    }});
+    rig.w->mnupsel_Click();
+    QCOMPARE(preselected, printer.isEmpty() ? QStringLiteral("Lab B") : printer);
+    QCOMPARE(rig.w->currentPrinter(), printer);
+}
+
+void TestMainMenus::printFitsCaptureOnPage_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QByteArray>("mediaBox");
+    // A4 in points: 595 x 842.
+    QTest::newRow("wider than high: landscape")
+        << QSize(1400, 700) << QByteArray("/MediaBox [0 0 842.000000 595.000000]");
+    QTest::newRow("higher than wide: portrait")
+        << QSize(900, 1600) << QByteArray("/MediaBox [0 0 595.000000 842.000000]");
+}
+
+void TestMainMenus::printFitsCaptureOnPage() {
+    QFETCH(QSize, window);
+    QFETCH(QByteArray, mediaBox);
+    Rig rig;
+    rig.w->setMinimumSize(0, 0);
+    rig.w->resize(window);
+    rig.w->show();
+    const QSize captured = rig.w->grab().size();
+    QVERIFY2((captured.height() >= captured.width()) == (window.height() >= window.width()),
+             qPrintable(QStringLiteral("%1 x %2").arg(captured.width()).arg(captured.height())));
+    const QString pdf = rig.dir.filePath(QStringLiteral("window.pdf"));
+    QString askedFor = QStringLiteral("unset");
+    rig.w->setPrinterFactory([&](const QString &name) {
+        askedFor = name;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer;
+    });
+    action(*rig.w, "mnuFilePrint")->trigger();
+    QVERIFY(rig.prompt.messages.isEmpty()); // no message on success
+    QCOMPARE(askedFor, QString());          // the system's default printer
+    const QByteArray bytes = readAll(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY2(bytes.contains(mediaBox), bytes.mid(bytes.indexOf("/MediaBox"), 40).constData());
+    QVERIFY(bytes.contains("/Subtype /Image")); // the capture is on the page
+}
+
+void TestMainMenus::printWithoutPrinter() {
+    Rig rig;
+    rig.w->setPrinterFactory([](const QString &) { return std::unique_ptr<QPrinter>(); });
+    rig.w->mnuFilePrint_Click();
+    QCOMPARE(rig.prompt.messageTexts(), QStringList{"No printer is presently connected."});
+    QCOMPARE(rig.prompt.messages.at(0).title, Prompt::applicationTitle());
+    QCOMPARE(rig.prompt.messages.at(0).buttons, MsgButtons::Ok);
+}
+
+void TestMainMenus::printOnPrinterNoLongerInstalled() {
+    // The chosen printer is not installed on this machine: the system's printer lookup finds
+    // nothing and the print ends with the message, once.
+    Rig rig;
+    rig.w->setPrinterSource([] { return PrinterList{{"Removed printer 7"}, {}}; });
+    ModalWatch watch({choosePrinter("Removed printer 7")});
+    rig.w->mnupsel_Click();
+    QCOMPARE(rig.w->currentPrinter(), QStringLiteral("Removed printer 7"));
+    rig.w->mnuFilePrint_Click();
+    QCOMPARE(rig.prompt.messageTexts(), QStringList{"No printer is presently connected."});
+}
+
+void TestMainMenus::fitSize_data() {
+    QTest::addColumn<QSizeF>("picture");
+    QTest::addColumn<QSizeF>("printable");
+    QTest::addColumn<QSizeF>("expected");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("2:1 fills the width")
+        << QSizeF(2000, 1000) << QSizeF(280, 200) << QSizeF(280, 140) << int(QPageLayout::Landscape);
+    QTest::newRow("4:3 fills the height")
+        << QSizeF(1200, 900) << QSizeF(280, 200) << QSizeF(800.0 / 3, 200) << int(QPageLayout::Landscape);
+    QTest::newRow("square, portrait page")
+        << QSizeF(500, 500) << QSizeF(200, 280) << QSizeF(200, 200) << int(QPageLayout::Portrait);
+    QTest::newRow("tall") << QSizeF(300, 900) << QSizeF(200, 280) << QSizeF(280.0 / 3, 280)
+                          << int(QPageLayout::Portrait);
+    QTest::newRow("empty picture") << QSizeF(0, 0) << QSizeF(200, 280) << QSizeF()
+                                   << int(QPageLayout::Portrait);
+}
+
+void TestMainMenus::fitSize() {
+    QFETCH(QSizeF, picture);
+    QFETCH(QSizeF, printable);
+    QFETCH(QSizeF, expected);
+    QFETCH(int, orientation);
+    const QSizeF got = WindowPrint::fitSize(picture, printable);
+    QVERIFY2(qAbs(got.width() - expected.width()) < 1e-9 && qAbs(got.height() - expected.height()) < 1e-9,
+             qPrintable(QStringLiteral("%1 x %2").arg(got.width()).arg(got.height())));
+    QCOMPARE(int(WindowPrint::orientationFor(picture)), orientation);
+}
+
+void TestMainMenus::help_data() {
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English help") << false << true << true << "QRAZDK07T_E.html"
+                                  << "";
+    QTest::newRow("Japanese help") << true << true << true << "QRAZDK07T_J.html"
+                                   << "";
+    QTest::newRow("not installed") << false << false << true << ""
+                                   << "The help file QRAZDK07T_E is not installed.";
+    QTest::newRow("viewer fails") << false << true << false << "QRAZDK07T_E.html"
+                                  << "could not be opened";
+}
+
+void TestMainMenus::help() {
+    QFETCH(bool, japanese);
+    QFETCH(bool, installed);
+    QFETCH(bool, opens);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    Rig rig;
+    const QString folder = rig.dir.filePath(QStringLiteral("help"));
+    QDir().mkpath(folder);
+    if (installed) {
+        for (const char *name : {"QRAZDK07T_E.html", "QRAZDK07T_J.html"}) {
+            QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<html></html>");
+        }
+    }
+    QList<QUrl> shown;
+    rig.w->setHelpFolders({folder});
+    rig.w->setHelpOpener([&](const QUrl &url) {
+        shown << url;
+        return opens;
+    });
+    setLanguage(japanese ? Language::Japanese : Language::English);
+    action(*rig.w, "numhelp2")->trigger();
+    setLanguage(Language::English);
+
+    if (installed)
+        QCOMPARE(shown, QList<QUrl>{QUrl::fromLocalFile(QDir(folder).filePath(file))});
+    else
+        QVERIFY(shown.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(rig.prompt.messages.isEmpty());
+    } else {
+        QCOMPARE(rig.prompt.messages.size(), 1);
+        QVERIFY2(rig.prompt.messages.at(0).text.contains(message),
+                 qPrintable(rig.prompt.messages.at(0).text));
+    }
+}
+
+QTEST_MAIN(TestMainMenus)
+#include "tst_mainmenus.moc"
