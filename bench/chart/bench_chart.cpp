@@ -18,8 +18,9 @@
 #include "StringTable.h"
 #include "Velmor_ChartCtl.h"
 
+#include "../StepRate.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace zdk;
+using zdk::bench::stepsPerSecond;
 
 namespace {
 constexpr int kVariants = 8; // texts per channel the changing case cycles through
@@ -42,16 +44,6 @@ struct Texts {
     }
 };
 
-double stepsPerSecond(int steps, const std::function<void(int)> &step) {
-    for (int i = 0; i < 50; ++i) // warm-up
-        step(i);
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < steps; ++i)
-        step(i);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    return seconds > 0 ? steps / seconds : 0.0;
-}
 } // namespace
 
 int main(int argc, char **argv) {

@@ -3,8 +3,10 @@
 #include "BgrColor.h"
 #include "ControlText.h"
 #include "CoreUi.h"
+#include "MessageIds.h"
 #include "PropertyBag.h"
 #include "SharedData.h"
+#include "StringTable.h"
 #include "TwipsScale.h"
 
 #include <QApplication>
@@ -93,14 +95,12 @@ int BarGr::withinLimit(int value, int limit, const QString &warning) {
 }
 
 void BarGr::setNrIntervals(int intervals) {
-    nrIntervals_ =
-        withinLimit(intervals, kMaxIntervals, QStringLiteral("Number of X grids must be less than 50"));
+    nrIntervals_ = withinLimit(intervals, kMaxIntervals, LoadResString(MsgId::GridsAboveLimit));
     emit propertyChanged(QStringLiteral("NrIntervals"));
 }
 
 void BarGr::setNumDecimals(int decimals) {
-    numDecimals_ =
-        withinLimit(decimals, kMaxDecimals, QStringLiteral("Number of decimals must be less than 5"));
+    numDecimals_ = withinLimit(decimals, kMaxDecimals, LoadResString(MsgId::DecimalsAboveLimit));
     emit propertyChanged(QStringLiteral("NumDecimals"));
 }
 
@@ -265,7 +265,7 @@ void BarGr::limitClick(int item, const QString &labelText) {
 
 void BarGr::warn(const QString &text) {
     if (ui_)
-        ui_->messageBox(text, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Critical);
+        ui_->messageBox(text, LoadResString(MsgId::WarningTitle), MsgButtons::Ok, MsgIcon::Critical);
     else
         qWarning("%s", qPrintable(text));
 }

@@ -1,5 +1,8 @@
 #include "AccessCode.h"
 
+#include "MessageIds.h"
+#include "StringTable.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -73,18 +76,12 @@ bool AccessCode::isValid(const QString &text) {
 }
 
 QString AccessCode::problemText() const {
-    const QString consequence = QStringLiteral(
-        "The model and option words of the controllers are not read; monitoring and setting "
-        "go on without them.");
     switch (st) {
     case Status::Ok: return {};
-    case Status::Invalid:
-        return QStringLiteral("The access code file %1 does not hold four hexadecimal digits. ")
-                   .arg(file) + consequence;
+    case Status::Invalid: return LoadResString(MsgId::AccessCodeInvalid).arg(file);
     case Status::Missing:
     default:
-        return QStringLiteral("No access code is configured for this installation (%1). ")
-                   .arg(candidatePaths().join(QStringLiteral(", "))) + consequence;
+        return LoadResString(MsgId::AccessCodeMissing).arg(candidatePaths().join(QStringLiteral(", ")));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "Engine.h"
 
 #include "CoreUi.h"
+#include "MessageIds.h"
 #include "Preferences.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
+#include "StringTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -240,13 +242,8 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
     if (t.Comm_state == state && t.Req_ch == ch && ticksEnded <= postedAfter)
         t.Comm_state = 1;
     t.Req_busy = 0;
-    ui.postMessage(*result == ReqWait::Replaced
-                       ? QStringLiteral("The setting values of channel %1 were not sent: another "
-                                        "request to the controllers came first.")
-                             .arg(ch + 1, 2, 10, QLatin1Char('0'))
-                       : QStringLiteral("The setting values of channel %1 were not sent: "
-                                        "communication with the controllers is not running.")
-                             .arg(ch + 1, 2, 10, QLatin1Char('0')));
+    const int text = *result == ReqWait::Replaced ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
+    ui.postMessage(LoadResString(text).arg(ch + 1, 2, 10, QLatin1Char('0')));
     return *result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CoreUi.h"
 #include "InputRanges.h"
+#include "MessageIds.h"
 #include "SettingTransfer.h"
 #include "SharedData.h"
 #include "StringTable.h"
@@ -44,12 +45,12 @@ constexpr std::array<int, kSettingItems> kCheckOrder = {34, 10, 11, 12, 13, 14, 
 
 QString SettingFault::describe() const {
     const auto text = [this](int16_t v) { return tenths ? tenthsText(v) : plainText(v); };
-    const QString where = QStringLiteral("Channel %1, %2")
-                              .arg(ch + 1, 2, 10, QLatin1Char('0'))
-                              .arg(LoadResString(kItemNameText + item - kFirstSetItem));
+    const QString channel = QStringLiteral("%1").arg(ch + 1, 2, 10, QLatin1Char('0'));
+    const QString name = LoadResString(kItemNameText + item - kFirstSetItem);
+    // One pass over the placeholders: a substituted text is never searched again.
     if (low > high)
-        return QStringLiteral("%1: %2 cannot be accepted (no valid range)").arg(where, text(value));
-    return QStringLiteral("%1: %2 is outside %3 to %4").arg(where, text(value), text(low), text(high));
+        return LoadResString(MsgId::ValueNoRange).arg(channel, name, text(value));
+    return LoadResString(MsgId::ValueOutside).arg(channel, name, text(value), text(low), text(high));
 }
 
 std::optional<SettingFault> SettingCheck::check(const SharedTables &t, int ch, const SettingBlock &block) {

@@ -1,6 +1,8 @@
 #include "SettingFile.h"
 
+#include "MessageIds.h"
 #include "ProgramFolder.h"
+#include "StringTable.h"
 #include "ValueText.h"
 
 #include <QDir>
@@ -36,14 +38,14 @@ public:
             const qsizetype close = data.indexOf('"', pos + 1);
             const qsizetype lineEnd = nextLineEnd(pos + 1);
             if (close < 0 || (lineEnd >= 0 && lineEnd < close)) {
-                problem = QStringLiteral("line %1: a quoted text is not closed").arg(lineNo);
+                problem = LoadResString(MsgId::QuoteNotClosed).arg(lineNo);
                 return std::nullopt;
             }
             field = data.mid(pos + 1, close - pos - 1);
             pos = close + 1;
             skipBlanks();
             if (pos < data.size() && !isDelimiter(data.at(pos))) {
-                problem = QStringLiteral("line %1: unexpected text after a quoted text").arg(lineNo);
+                problem = LoadResString(MsgId::TextAfterQuote).arg(lineNo);
                 return std::nullopt;
             }
         } else {
@@ -112,19 +114,17 @@ std::optional<int16_t> parseValue(const QByteArray &field, QString &problem, int
     for (qsizetype k = i; k < field.size(); ++k)
         digits = digits && field.at(k) >= '0' && field.at(k) <= '9';
     if (!digits) {
-        problem = field.isEmpty() ? QStringLiteral("line %1: a value is missing").arg(line)
-                                  : QStringLiteral("line %1: \"%2\" is not a whole number")
-                                        .arg(line)
-                                        .arg(QString::fromUtf8(field.left(40)));
+        problem = field.isEmpty() ? LoadResString(MsgId::ValueMissing).arg(line)
+                                  : LoadResString(MsgId::NotWholeNumber)
+                                        .arg(QString::number(line), QString::fromUtf8(field.left(40)));
         return std::nullopt;
     }
     bool ok = false;
     const qlonglong v =
         field.size() - i > 18 ? std::numeric_limits<qlonglong>::max() : field.toLongLong(&ok, 10);
     if (!ok || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) {
-        problem = QStringLiteral("line %1: %2 is outside -32768 to 32767")
-                      .arg(line)
-                      .arg(QString::fromUtf8(field.left(40)));
+        problem = LoadResString(MsgId::OutsideSixteenBits)
+                      .arg(QString::number(line), QString::fromUtf8(field.left(40)));
         return std::nullopt;
     }
     return static_cast<int16_t>(v);
@@ -167,7 +167,7 @@ QByteArray SettingFile::encode(const QVector<SettingBlock> &blocks) {
 
 SettingFileContents SettingFile::decode(const QByteArray &bytes, int blockCount, bool trailingAllowed) {
     if (bytes.trimmed().isEmpty())
-        return refused(QStringLiteral("the file is empty"));
+        return refused(LoadResString(MsgId::FileEmpty));
     FieldReader reader(bytes);
     SettingFileContents result;
     result.blocks.reserve(blockCount);
@@ -179,7 +179,7 @@ SettingFileContents SettingFile::decode(const QByteArray &bytes, int blockCount,
             if (!problem.isEmpty())
                 return refused(problem);
             if (!text) {
-                return refused(QStringLiteral("the file ends early: %1 of %2 values read")
+                return refused(LoadResString(MsgId::FileEndsEarly)
                                    .arg(b * kSettingBlockLines + field)
                                    .arg(blockCount * kSettingBlockLines));
             }
@@ -195,24 +195,23 @@ SettingFileContents SettingFile::decode(const QByteArray &bytes, int blockCount,
         result.blocks.append(block);
     }
     if (!trailingAllowed && !reader.atEnd())
-        return refused(QStringLiteral("line %1: the file holds more than %2 %3")
+        return refused(LoadResString(blockCount == 1 ? MsgId::MoreThanOneBlock : MsgId::MoreThanBlocks)
                            .arg(reader.line())
-                           .arg(blockCount)
-                           .arg(blockCount == 1 ? QStringLiteral("block") : QStringLiteral("blocks")));
+                           .arg(blockCount));
     return result;
 }
 
 SettingFileContents SettingFile::read(const QString &path, int blockCount, bool trailingAllowed) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
+        return refused(LoadResString(MsgId::FileNotOpened).arg(file.errorString()));
     // A setting file is small; anything far larger is not one.
     constexpr qint64 kLargest = 1 << 20;
     if (file.size() > kLargest)
-        return refused(QStringLiteral("the file is too large"));
+        return refused(LoadResString(MsgId::FileTooLarge));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return refused(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+        return refused(LoadResString(MsgId::FileNotRead).arg(file.errorString()));
     return decode(bytes, blockCount, trailingAllowed);
 }
 

@@ -1,5 +1,6 @@
 #include "SettingFilePrompts.h"
 
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "StringTable.h"
 
@@ -44,8 +45,8 @@ bool SettingFilePrompts::write(QWidget *parent, const QString &path, const QVect
     QString problem;
     if (SettingFile::write(path, blocks, &problem))
         return true;
-    Prompt::refusal(parent,
-                    QStringLiteral("The setting file could not be written:\n%1\n\n%2").arg(path, problem));
+    Prompt::refusal(parent, LoadResString(MsgId::FileNotWritten) + QLatin1Char('\n') + path +
+                                QStringLiteral("\n\n") + problem);
     return false;
 }
 
@@ -59,9 +60,7 @@ void SettingFilePrompts::refuse(QWidget *parent, int textId, const QString &deta
 bool SettingFilePrompts::refuseWhileBusy(QWidget *parent, int reqBusy) {
     if (reqBusy == 0)
         return false;
-    Prompt::refusal(parent,
-                    QStringLiteral("Setting values are being sent to the controllers channel by channel. "
-                                   "Try again when that transfer has ended."));
+    Prompt::refusal(parent, LoadResString(MsgId::SeriesBusy));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "ChannelNames.h"
 #include "CoreUi.h"
 #include "Engine.h"
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "SettingCheck.h"
 #include "SettingFilePrompts.h"
@@ -167,9 +168,7 @@ bool SubDisp_AllSaveLoad::readFile(const QString &path, QVector<SettingBlock> &b
         if (t.NotConnect_flag[ch] == 1)
             continue;
         if (const std::optional<SettingFault> fault = SettingCheck::check(t, ch, file.blocks.at(ch))) {
-            Prompt::refusal(this, QStringLiteral("The setting file holds a value a controller cannot take. "
-                                                 "Nothing was sent.\n\n") +
-                                      fault->describe());
+            SettingFilePrompts::refuse(this, MsgId::ValueRefusedAll, fault->describe());
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ChannelNames.h"
 #include "CoreUi.h"
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "SettingCheck.h"
 #include "SettingFile.h"
@@ -176,9 +177,7 @@ void SubDisp_SaveLoad::load(int a, int b) {
     }
     const SettingBlock &block = file.blocks.constFirst();
     if (const std::optional<SettingFault> fault = SettingCheck::check(t, a, block)) {
-        Prompt::refusal(this, QStringLiteral("The setting file holds a value the controller cannot take. "
-                                             "Nothing was sent.\n\n") +
-                                  fault->describe());
+        SettingFilePrompts::refuse(this, MsgId::ValueRefusedOne, fault->describe());
         return;
     }
     // Another window may have started a series while the file dialog was open.
@@ -189,8 +188,12 @@ void SubDisp_SaveLoad::load(int a, int b) {
 }
 
 void SubDisp_SaveLoad::postWrite(int ch) {
-    t.Req_ch = static_cast<int16_t>(ch);
-    t.Comm_state = 3;
+    if (writePoster) {
+        writePoster(ch);
+    } else {
+        t.Req_ch = static_cast<int16_t>(ch);
+        t.Comm_state = 3;
+    }
     ui.setStatusPanel(4, LoadResString(kChangingText));
 }
 

@@ -2,9 +2,10 @@
 // channel to another, saves them to a channel setting file and loads such a file into a
 // channel. List 0 chooses the channel to save, to load into and to copy from; list 1 the
 // channel to copy to. Values go to a controller only through the engine: the window stores
-// them in the channel's Para_data row and posts a 28-item write (Comm_state 3, Req_ch); it
-// does not wait for the write. Panel 4 of the status bar shows "Data is being changed now."
-// until the engine has written the channel.
+// them in the channel's Para_data row and posts a 28-item write (Comm_state 3, Req_ch), or
+// hands it to the poster it was given (setWritePoster); it does not wait for the write.
+// Panel 4 of the status bar shows "Data is being changed now." until the engine has written
+// the channel.
 //
 // One instance lives with the main window for the whole run (the channel-name reader fills
 // its lists even while it is hidden): the main window's CoreUi::channelNamesChanged calls
@@ -19,6 +20,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -47,6 +49,12 @@ public:
 
     void Command1_Click(int index);
 
+    // Where the 28-item write of a channel goes once its values are in the channel's row of
+    // Para_data; without one it is posted straight into the engine's mailbox (Comm_state 3),
+    // replacing a request that waits there. The main window gives its write queue.
+    using WritePoster = std::function<void(int ch)>;
+    void setWritePoster(WritePoster poster) { writePoster = std::move(poster); }
+
     QComboBox *SaveLoad_CHname(int index) const { return lists.at(index); }
     QPushButton *Command1(int index) const { return buttons.at(index); }
     QLabel *Label1(int index) const { return titles.at(index); }
@@ -60,6 +68,7 @@ private:
     SharedTables &t;
     ChannelNames &names;
     CoreUi &ui;
+    WritePoster writePoster;
     std::array<QComboBox *, 2> lists{};
     std::array<QPushButton *, 4> buttons{};
     std::array<QLabel *, 4> titles{};

@@ -4,6 +4,7 @@
 #include "ChannelNames.h"
 #include "CoreUi.h"
 #include "Engine.h"
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "SettingFile.h"
 #include "SettingFilePrompts.h"
@@ -50,9 +51,7 @@ void AllChannelsTab::load() {
     // ends early or holds something else than whole 16-bit numbers changes nothing.
     const SettingFileContents file = SettingFile::read(path, 1, /*trailingAllowed=*/true);
     if (!file.ok()) {
-        Prompt::refusal(this, QStringLiteral("The file cannot be loaded: it is not a complete setting file. "
-                                             "The values on this display were not changed.\n\n%1\n%2")
-                                  .arg(path, file.problem));
+        SettingFilePrompts::refuse(this, MsgId::FileNotComplete, path + QLatin1Char('\n') + file.problem);
         return;
     }
     // The values are shown at the next refresh; the ticks stay as they are.
@@ -96,8 +95,7 @@ void AllChannelsTab::transmit() {
     if (busy()) // another window may have started a series while the question was open
         return;
     if (!seriesWait) {
-        Prompt::refusal(this, QStringLiteral("The setting values were not sent: communication with the "
-                                             "controllers is not running."));
+        Prompt::refusal(this, LoadResString(MsgId::SeriesNotStarted));
         return;
     }
 

@@ -1,26 +1,25 @@
 #include "ChartFeed.h"
 
 #include "TextCache.h"
+#include "Velmor_ChartCtl.h"
 
 namespace zdk {
 
-namespace {
-bool validChannel(int ch) { return ch >= 0 && ch < kChannels; }
-} // namespace
-
-void ChartInputs::setPvCaption(int ch, const QString &text) {
-    if (validChannel(ch))
-        pv[ch] = text;
+void ChartCtlSink::setPvCaption(int ch, const QString &text) {
+    chart.setPvCaption(ch, text);
 }
 
-void ChartInputs::setSvCaption(int ch, const QString &text) {
-    if (validChannel(ch))
-        sv[ch] = text;
+void ChartCtlSink::setSvCaption(int ch, const QString &text) {
+    chart.setSvCaption(ch, text);
 }
 
-const QString &ChartInputs::pvCaption(int ch) const { return validChannel(ch) ? pv[ch] : empty; }
+const QString &ChartCtlSink::pvCaption(int ch) const {
+    return chart.PvCaption(ch);
+}
 
-const QString &ChartInputs::svCaption(int ch) const { return validChannel(ch) ? sv[ch] : empty; }
+const QString &ChartCtlSink::svCaption(int ch) const {
+    return chart.SvCaption(ch);
+}
 
 ChartFeed::ChartFeed(const SharedTables &tables, TextCache &texts) : t(tables), texts(texts) {}
 

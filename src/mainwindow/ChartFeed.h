@@ -1,7 +1,7 @@
 // The chart's value inputs: after every refresh the trend chart receives the PV text and the
 // SV text of all 95 channels (its sampling timer plots the latest of them, its legend shows
-// them). The chart takes them through ChartValueSink; until the chart control is placed on
-// the chart tab, ChartInputs keeps the texts.
+// them). The chart takes them through ChartValueSink; ChartCtlSink hands them to the chart
+// control on the chart tab.
 #pragma once
 
 #include "SharedData.h"
@@ -13,6 +13,7 @@
 namespace zdk {
 
 class TextCache;
+class Velmor_ChartCtl;
 
 // The chart's PV and SV text inputs of channel index 0..94 (Pv0Caption.., Sv0Caption..).
 class ChartValueSink {
@@ -22,17 +23,18 @@ public:
     virtual void setSvCaption(int ch, const QString &text) = 0;
 };
 
-// Keeps the latest inputs: the stand-in for the chart until it exists.
-class ChartInputs : public ChartValueSink {
+// The trend chart control as the sink: Pv<N>Caption and Sv<N>Caption of the chart.
+class ChartCtlSink final : public ChartValueSink {
 public:
+    explicit ChartCtlSink(Velmor_ChartCtl &chart) : chart(chart) {}
     void setPvCaption(int ch, const QString &text) override;
     void setSvCaption(int ch, const QString &text) override;
+    // What the chart holds now (its PvNCaption / SvNCaption).
     const QString &pvCaption(int ch) const;
     const QString &svCaption(int ch) const;
 
 private:
-    std::array<QString, kChannels> pv, sv;
-    QString empty;
+    Velmor_ChartCtl &chart;
 };
 
 // Hands the PV and SV texts of every channel to the sink, PV before SV, channel by channel.

@@ -1,5 +1,6 @@
 #include "HelpFile.h"
 
+#include "MessageIds.h"
 #include "ProgramFolder.h"
 #include "StringTable.h"
 
@@ -37,15 +38,11 @@ QString HelpFile::find(const QString &name, const QStringList &folders) {
 }
 
 QString HelpFile::notFoundText(const QString &name) {
-    if (language() == Language::Japanese)
-        return QStringLiteral("ヘルプファイル %1 がインストールされていません。").arg(name);
-    return QStringLiteral("The help file %1 is not installed.").arg(name);
+    return LoadResString(MsgId::HelpNotInstalled).arg(name);
 }
 
 QString HelpFile::notOpenedText(const QString &path) {
-    if (language() == Language::Japanese)
-        return QStringLiteral("ヘルプファイル %1 を開けません。").arg(path);
-    return QStringLiteral("The help file %1 could not be opened.").arg(path);
+    return LoadResString(MsgId::HelpNotOpened).arg(path);
 }
 
 } // namespace zdk

@@ -13,10 +13,13 @@
 #include "Setting_Disp.h"
 #include "SettingsStore.h"
 #include "Startup.h"
+#include "StringTable.h"
 #include "SubDisp_Alarm.h"
 #include "SubDisp_AllSaveLoad.h"
 #include "SubDisp_History.h"
 #include "SubDisp_SaveLoad.h"
+#include "TwipsScale.h"
+#include "Velmor_ChartCtl.h"
 #include "Velmorcomm.h"
 #include "WidgetWrites.h"
 
@@ -32,6 +35,11 @@
 namespace zdk {
 
 namespace {
+
+// The chart's extent on tab 3, in twips.
+constexpr int kChartWidthTwips = 11745;
+constexpr int kChartHeightTwips = 8115;
+constexpr int kChangingTextId = 453; // "Data is being changed now."
 
 QStringList defaultNames() {
     QStringList l;
@@ -66,10 +74,10 @@ MainDisp::MainDisp(SharedTables &tables, velmor::Velmorcomm *comm, QWidget *pare
 MainDisp::MainDisp(SharedTables &tables, SettingsStore *settings, std::unique_ptr<SettingsStore> own,
                    velmor::Velmorcomm *comm, QWidget *parent)
     : QMainWindow(parent), t(tables), ownStore(std::move(own)), store(settings ? *settings : *ownStore),
-      comm(comm), names(defaultNames()), texts(tables), feed(tables, texts), writes(tables) {
+      comm(comm), names(defaultNames()), texts(tables), feed(tables, texts), writes(tables),
+      queuedWrite([this](int item, int ch) { writes.post(item, ch); }) {
     setObjectName(kMainDispWindow.toString());
     Startup::formLoad(t);
-    feed.setSink(&standIn);
 
     auto *central = new QWidget(this);
     auto *messages = new QHBoxLayout;
@@ -89,6 +97,9 @@ MainDisp::MainDisp(SharedTables &tables, SettingsStore *settings, std::unique_pt
     history = new SubDisp_History(t, this);
     writes.setSeriesRunning(
         [this] { return (allSaveLoad && allSaveLoad->loading()) || (view5 && view5->transmitting()); });
+    // A 28-item write shows its activity text when it goes into the mailbox (again, when it
+    // had to wait and another write has ended meanwhile).
+    writes.setRowPosted([this](int) { setStatusPanel(4, LoadResString(kChangingTextId)); });
 
     menu.build(menuBar());
     connectMenus();
@@ -111,6 +122,7 @@ void MainDisp::buildTabs(QWidget *central) {
     view0 = new MainView(t, texts, names, tabs);
     view1 = new OneChannelTab(t, texts, store, *this, tabs);
     view1->setEntryDialog([this] { return settingDisp(); });
+    view1->setWritePoster(queuedWrite);
     view2 = new SettingView(t, texts, names, tabs);
     logging = new LoggingTab(t, store, tabs);
     view5 = new AllChannelsTab(t, *this, store, tabs);
@@ -124,7 +136,21 @@ void MainDisp::buildTabs(QWidget *central) {
         pages[i] = page;
         tabs->addTab(page, QString());
     }
+    buildChartTab(pages[TabChart]);
     connect(tabs, &QTabWidget::currentChanged, this, [this] { SSTab2_Click(); });
+}
+
+void MainDisp::buildChartTab(QWidget *page) {
+    chart = new Velmor_ChartCtl(t, page);
+    chart->setObjectName(QStringLiteral("Velmor_ChartCtl1"));
+    const TwipsScale scale(page);
+    chart->setGeometry(0, 0, scale.x(kChartWidthTwips), scale.y(kChartHeightTwips));
+    page->setMinimumSize(chart->size());
+    chartSink = std::make_unique<ChartCtlSink>(*chart);
+    feed.setSink(chartSink.get());
+    connect(chart, &Velmor_ChartCtl::stateTextChanged, this,
+            [this](const QString &text) { setStatusPanel(3, text); });
+    connect(chart, &Velmor_ChartCtl::settingsFileProblem, this, &MainDisp::chartFileProblem);
 }
 
 void MainDisp::buildStatusBar() {
@@ -159,7 +185,11 @@ void MainDisp::attachChannelNames(ChannelNames &reader) {
     if (namesReader)
         return;
     namesReader = &reader;
+    // The legend and the selection panel ask for names at every poll step: the reader's
+    // cache answers without a look-up in the settings store.
+    chart->setChannelNameSource([&reader](int ch) { return reader.name(ch); });
     saveLoad = new SubDisp_SaveLoad(t, reader, *this, this);
+    saveLoad->setWritePoster([this](int ch) { writes.postRow(ch); });
     saveLoad->setChannelNames(names);
     if (seriesWait)
         allSaveLoad = new SubDisp_AllSaveLoad(t, reader, *this, seriesWait, this);
@@ -183,13 +213,12 @@ QLabel *MainDisp::statusPanel(int panel) const {
 }
 
 void MainDisp::setChartSink(ChartValueSink *sink) {
-    feed.setSink(sink ? sink : &standIn);
+    feed.setSink(sink ? sink : chartSink.get());
 }
 
 Setting_Disp *MainDisp::settingDisp() {
     if (!entry)
-        entry = new Setting_Disp(
-            t, [this](int item, int ch) { writes.post(item, ch); }, this);
+        entry = new Setting_Disp(t, queuedWrite, this);
     return entry;
 }
 
@@ -399,6 +428,37 @@ bool MainDisp::alarmColorSample(int index, qint32 &color) {
         return false;
     color = alarmColors->sample(index);
     return true;
+}
+
+// --- The trend chart ---
+
+void MainDisp::setChartMaxCh(int value) {
+    chart->setChartMaxCh(static_cast<int16_t>(qBound(-32768, value, 32767)));
+}
+
+void MainDisp::chartAutoRun() {
+    chart->auto_run();
+}
+
+bool MainDisp::chartWasRunning() {
+    return chart->chartWasRunning();
+}
+
+void MainDisp::chartLoadSettings() {
+    chartProblems.clear();
+    loadingChart = true;
+    chart->system_init();
+    loadingChart = false;
+    if (!chartProblems.isEmpty())
+        postMessage(chartProblems.join(QLatin1Char('\n')));
+}
+
+void MainDisp::chartFileProblem(const QString &problem) {
+    // After the start-up the chart tells a settings file it could not save itself (once per
+    // run), and a failed colour write stays quiet; only what the start-up load met is told
+    // here, once per problem.
+    if (loadingChart && !chartProblems.contains(problem))
+        chartProblems.append(problem);
 }
 
 } // namespace zdk

@@ -9,9 +9,15 @@
 // (setSeriesWait), and pass it as the CoreUi of the core objects. The engine calls
 // SelectDispItem after every poll step.
 //
-// The window's own single-item writes (the Setting display's switches and the value dialogs
-// it opens) go through its WriteQueue, so that none of them takes the place of a request
-// still waiting in the engine's mailbox.
+// The window's own writes (the switches of the Setting display and of the one-channel view,
+// the value dialogs it opens, the per-channel setting-file window's 28-item write) go through
+// its WriteQueue, so that none of them takes the place of a request still waiting in the
+// engine's mailbox.
+//
+// Tab 3 holds the trend chart Velmor_ChartCtl1 at its fixed size. The refresh feeds it the PV
+// and SV texts of every channel (ChartFeed); the core reaches it through the CoreUi chart
+// calls (ChartMaxCh after every poll step, the settings files at start, the restart of a plot
+// that ran at the last exit); its state text goes to panel 3 of the status bar.
 #pragma once
 
 #include "ChartFeed.h"
@@ -20,6 +26,7 @@
 #include "SharedData.h"
 #include "TextCache.h"
 #include "WriteQueue.h"
+#include "WriteRequest.h"
 #include "prnselect.h"
 
 #include <QMainWindow>
@@ -55,6 +62,7 @@ class SubDisp_AllSaveLoad;
 class SubDisp_Chname;
 class SubDisp_History;
 class SubDisp_SaveLoad;
+class Velmor_ChartCtl;
 enum class ReqWait;
 
 class MainDisp : public QMainWindow, public CoreUi {
@@ -85,15 +93,18 @@ public:
     // when the program ends, false to keep the window open. Without one the window closes.
     void setUnloadHandler(std::function<bool()> handler) { unload = std::move(handler); }
     // The channel-name reader: creates the per-channel setting-file window (whose lists the
-    // reader fills from then on) and enables the channel-name and per-channel setting-file
-    // menu commands. Call once, before the preferences are restored.
+    // reader fills from then on), gives the chart its names from the reader's cache and
+    // enables the channel-name and per-channel setting-file menu commands. Call once, before
+    // the preferences are restored.
     void attachChannelNames(ChannelNames &names);
     // The series wait for the All-channels transmission and the all-channel setting-file
     // window; with the channel-name reader attached it enables the all-channel menu command.
     void setSeriesWait(SeriesWait wait);
-    // The chart's value inputs (nullptr: the window's own stand-in, chartInputs()).
+    // Where the refresh hands the chart's value inputs (nullptr: the chart on tab 3, the
+    // default); a new sink receives every text at the next refresh.
     void setChartSink(ChartValueSink *sink);
-    const ChartInputs &chartInputs() const { return standIn; }
+    // The chart's value inputs as the chart holds them.
+    const ChartCtlSink &chartInputs() const { return *chartSink; }
 
     // --- Seams for printing and help (tests; the program uses the defaults) ---
     void setPrinterSource(PrinterSource source) { printers = std::move(source); }
@@ -135,6 +146,7 @@ public:
     MainView *mainView() const { return view0; }
     OneChannelTab *oneChannelView() const { return view1; }
     SettingView *settingView() const { return view2; }
+    Velmor_ChartCtl *Velmor_ChartCtl1() const { return chart; }
     LoggingTab *loggingTab() const { return logging; }
     AllChannelsTab *allChannelsTab() const { return view5; }
     const MainMenus &menus() const { return menu; }
@@ -191,6 +203,13 @@ public:
     bool continueSave() override;
     bool logCheck(int ch) override;
     bool alarmColorSample(int index, qint32 &color) override;
+    void setChartMaxCh(int value) override;
+    void chartAutoRun() override;
+    bool chartWasRunning() override;
+    // Reads (or creates) the chart settings files and applies them to the chart. A problem
+    // with them (a file cut short or unreadable, values the chart cannot use) is told in one
+    // message after the running step.
+    void chartLoadSettings() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -199,6 +218,8 @@ private:
     MainDisp(SharedTables &tables, SettingsStore *store, std::unique_ptr<SettingsStore> ownStore,
              velmor::Velmorcomm *comm, QWidget *parent);
     void buildTabs(QWidget *central);
+    void buildChartTab(QWidget *page);
+    void chartFileProblem(const QString &problem);
     void buildStatusBar();
     void applyCaptions();
     void connectMenus();
@@ -212,7 +233,6 @@ private:
     int beginRowChange(int row);
     bool autoTuning(int ch) const;
     void openEntry(const QString &currentText);
-    void toggleSwitch(int ch, int item);
     std::unique_ptr<QPrinter> makePrinter() const;
 
     SharedTables &t;
@@ -224,9 +244,14 @@ private:
     SeriesWait seriesWait;
     QStringList names;
     TextCache texts;
-    ChartInputs standIn;
     ChartFeed feed;
+    Velmor_ChartCtl *chart = nullptr;
+    std::unique_ptr<ChartCtlSink> chartSink;
+    // While the settings files are loaded: the problems they gave.
+    bool loadingChart = false;
+    QStringList chartProblems;
     WriteQueue writes;
+    WriteRequest queuedWrite; // a single-item write through `writes`
     QTabWidget *tabs = nullptr;
     std::array<QWidget *, TabCount> pages{};
     MainView *view0 = nullptr;

@@ -75,8 +75,7 @@ void MainDisp::Command_change2_Click(int row) {
     if (ch < 0 || autoTuning(ch))
         return;
     if (!select)
-        select = new Select_Disp(
-            t, [this](int item, int channel) { writes.post(item, channel); }, this);
+        select = new Select_Disp(t, queuedWrite, this);
     // The dialog is bound to this item and channel until its OK, Cancel or close.
     select->openFor(t.Set_item, ch);
 }
@@ -85,7 +84,7 @@ void MainDisp::Command_OUT_Click(int row) {
     const int ch = beginRowChange(row);
     if (ch < 0 || autoTuning(ch))
         return;
-    toggleSwitch(ch, ItemComOut);
+    toggleSwitch(t, ch, ItemComOut, queuedWrite);
 }
 
 void MainDisp::Command_AT_Click(int row) {
@@ -93,18 +92,9 @@ void MainDisp::Command_AT_Click(int row) {
     const int ch = beginRowChange(row);
     if (ch < 0)
         return;
-    toggleSwitch(ch, ItemAT);
-}
-
-void MainDisp::toggleSwitch(int ch, int item) {
-    int16_t &cell = t.Para_data[ch][item];
-    cell = toggledSwitch(cell);
-    // Switching auto-tuning off by hand is not the end of a run: no re-read follows.
-    if (item == ItemAT && t.AT_latch[ch] == -1)
-        t.AT_latch[ch] = 0;
     // The request carries its item (Req_item); the setting operation keeps the listed item,
     // so the rows go on showing it.
-    writes.post(item, ch);
+    toggleSwitch(t, ch, ItemAT, queuedWrite);
 }
 
 void MainDisp::limitLabel_Click(int ch, int item, const QString &labelText) {

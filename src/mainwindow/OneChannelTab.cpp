@@ -52,7 +52,8 @@ const QString &OneChannelTab::outOfScaleText() {
 
 OneChannelTab::OneChannelTab(SharedTables &tables, TextCache &texts, SettingsStore &store, CoreUi &ui,
                              QWidget *parent)
-    : QWidget(parent), t(tables), texts(texts), store(store), ui(ui) {
+    : QWidget(parent), t(tables), texts(texts), store(store), ui(ui),
+      writePoster(mailboxWriteRequest(tables)) {
     setObjectName(QStringLiteral("OneChannelTab"));
     txCommError = LoadResString(451);
     units = UnitTexts::load();
@@ -307,14 +308,23 @@ void OneChannelTab::Cmd_AT_Click() {
     const int ch = shownChannel();
     if (t.Para_data[ch][ItemComOut] == 1)
         return; // no auto-tuning with the control output switched off
-    toggleSwitch(t, ch, ItemAT);
+    toggle(ch, ItemAT);
 }
 
 void OneChannelTab::tb3_OUTOFF_Click() {
     const int ch = shownChannel();
     if (t.Para_data[ch][ItemAT] == 1)
         return; // the output stays as it is while the channel auto-tunes
-    toggleSwitch(t, ch, ItemComOut);
+    toggle(ch, ItemComOut);
+}
+
+void OneChannelTab::toggle(int ch, int item) {
+    t.Set_item = static_cast<int16_t>(item);
+    toggleSwitch(t, ch, item, writePoster);
+}
+
+void OneChannelTab::setWritePoster(WriteRequest poster) {
+    writePoster = poster ? std::move(poster) : mailboxWriteRequest(t);
 }
 
 } // namespace zdk

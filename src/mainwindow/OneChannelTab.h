@@ -13,12 +13,14 @@
 //   setChannelNames(names)             whenever the channel names are read again;
 //   restoreTab3Name(ch) / tab3Name()   the list index of tb3_CHName (preference tab3name);
 //   restoreOneChannelTab(page) / oneChannelTab()  the page of SSTab1 (preference SSTab1);
-//   setEntryDialog(provider)           the numeric-entry dialog the SV button opens.
+//   setEntryDialog(provider)           the numeric-entry dialog the SV button opens;
+//   setWritePoster(poster)             where the two switches hand their writes.
 // The captions are set from the string table when the view is built.
 #pragma once
 
 #include "ChannelUnits.h"
 #include "SharedData.h"
+#include "WriteRequest.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -54,6 +56,10 @@ public:
     ~OneChannelTab() override;
 
     void setEntryDialog(EntryDialogProvider provider) { entryDialog = std::move(provider); }
+    // Where the AT and output switches hand their single-item write; by default (and when
+    // given none) straight into the engine's mailbox, where it replaces a pending request.
+    // The main window gives its WriteQueue.
+    void setWritePoster(WriteRequest poster);
 
     // The one-channel section of the display refresh.
     void refresh();
@@ -130,12 +136,15 @@ private:
     void applyCaptions();
     void writeUnits(int ch);
     void writeOutput(int ch);
+    // The switch's item becomes the current setting item; the switch is flipped and posted.
+    void toggle(int ch, int item);
 
     SharedTables &t;
     TextCache &texts;
     SettingsStore &store;
     CoreUi &ui;
     EntryDialogProvider entryDialog;
+    WriteRequest writePoster;
     QString txCommError; // 451
     UnitTexts units;
 };

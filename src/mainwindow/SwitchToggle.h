@@ -2,6 +2,8 @@
 // 1 = on) and the control-output OFF selection (item 32, 1 = output switched off).
 #pragma once
 
+#include "WriteRequest.h"
+
 #include <cstdint>
 
 namespace zdk {
@@ -14,11 +16,11 @@ constexpr int16_t toggledSwitch(int16_t value) {
     return value == 1 ? 0 : 1;
 }
 
-// Flips item (ItemAT or ItemComOut) of channel ch in Para_data, makes it the current setting
-// item and posts its single-item write, so that the next refresh already shows the requested
-// state and the engine's next tick sends it (reading the instrument's value back into the
-// cell). Flipping AT also clears a set AT latch: switching auto-tuning off by hand is not the
-// end of a run and posts no re-read of the channel.
-void toggleSwitch(SharedTables &t, int ch, int item);
+// Flips item (ItemAT or ItemComOut) of channel ch in Para_data and hands its single-item
+// write to `post`, so that the next refresh already shows the requested state and the engine
+// sends it (reading the instrument's value back into the cell). Flipping AT also clears a set
+// AT latch: switching auto-tuning off by hand is not the end of a run and posts no re-read of
+// the channel. Anything but those two items or a channel outside 0..94 is ignored.
+void toggleSwitch(SharedTables &t, int ch, int item, const WriteRequest &post);
 
 } // namespace zdk

@@ -7,6 +7,11 @@ namespace zdk {
 namespace {
 constexpr int16_t kStatePoll = 1;
 constexpr int16_t kStateWriteOne = 2;
+constexpr int16_t kStateWriteAll = 3;
+
+bool validChannel(int ch) {
+    return ch >= 0 && ch < kChannels;
+}
 } // namespace
 
 bool WriteQueue::mailboxFree() const {
@@ -14,20 +19,40 @@ bool WriteQueue::mailboxFree() const {
 }
 
 void WriteQueue::post(int item, int ch) {
-    if (item < kFirstSetItem || item > kLastSetItem || ch < 0 || ch >= kChannels)
+    if (item < kFirstSetItem || item > kLastSetItem || !validChannel(ch))
         return;
-    const Entry e{item, ch, t.Para_data[ch][item], t.ReRead_flag != 0};
+    // The same cell's write still waits in the mailbox: the engine sends what the cell holds
+    // when it takes the request, so the new value goes with it.
+    const bool inMailbox =
+        t.Comm_state == kStateWriteOne && t.Req_ch == ch && SettingTransfer::requestItem(t) == item;
+    if (inMailbox)
+        return;
+    enqueue({item, ch, t.Para_data[ch][item], t.ReRead_flag != 0, {}});
+}
+
+void WriteQueue::postRow(int ch) {
+    if (!validChannel(ch))
+        return;
+    // A 28-item write of this channel (not a step of a series) still waits in the mailbox:
+    // it sends the row as it is when the engine takes it.
+    const bool inMailbox = t.Comm_state == kStateWriteAll && t.Req_ch == ch && t.Req_busy == 0;
+    if (inMailbox)
+        return;
+    Entry e{kRow, ch, 0, false, {}};
+    for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+        e.row[item - kFirstSetItem] = t.Para_data[ch][item];
+    enqueue(e);
+}
+
+void WriteQueue::enqueue(const Entry &e) {
     for (Entry &waitingEntry : queue) {
-        if (waitingEntry.item == item && waitingEntry.ch == ch) {
+        if (waitingEntry.item == e.item && waitingEntry.ch == e.ch) {
             waitingEntry.value = e.value;
+            waitingEntry.row = e.row;
             waitingEntry.reRead = waitingEntry.reRead || e.reRead;
             return;
         }
     }
-    // The same cell's write still waits in the mailbox: the engine sends what the cell holds
-    // when it takes the request, so the new value goes with it.
-    if (t.Comm_state == kStateWriteOne && t.Req_ch == ch && SettingTransfer::requestItem(t) == item)
-        return;
     if (queue.isEmpty() && mailboxFree()) {
         send(e);
         return;
@@ -44,6 +69,15 @@ bool WriteQueue::postNext() {
 }
 
 void WriteQueue::send(const Entry &e) {
+    if (e.item == kRow) {
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            t.Para_data[e.ch][item] = e.row[item - kFirstSetItem];
+        t.Req_ch = static_cast<int16_t>(e.ch);
+        t.Comm_state = kStateWriteAll;
+        if (rowPosted)
+            rowPosted(e.ch);
+        return;
+    }
     t.Para_data[e.ch][e.item] = e.value;
     if (e.reRead)
         t.ReRead_flag = -1;

@@ -5,7 +5,9 @@
 #include "ChartTestUtil.h"
 #include "ChartUpDown.h"
 #include "ChartWrapButton.h"
+#include "MessageIds.h"
 #include "Setting3_Disp.h"
+#include "StringTable.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +160,7 @@ private slots:
         QCOMPARE(s.high, QStringLiteral("400"));
         QCOMPARE(s.low, QStringLiteral("0"));
         QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().first().toString(), LoadResString(MsgId::ChartSettingsOutOfRange));
     }
 
     // A cut-off file: the records it has are used, the rest are defaults, the file is made whole.
@@ -170,6 +173,9 @@ private slots:
         QSignalSpy problems(rig.chart.get(), &Velmor_ChartCtl::settingsFileProblem);
         rig.chart->system_init();
         QCOMPARE(problems.size(), 1);
+        QCOMPARE(
+            problems.first().first().toString(),
+            LoadResString(MsgId::ChartFileShort).arg(rig.folder.path(ChartTrace::Pv), QStringLiteral("796")));
         QCOMPARE(rig.chart->chartSet().Pv_color[0], 0x00ABCDEF);
         QCOMPARE(rig.chart->chartSet().Pv_color[2], Trace_palette[2]);
         QCOMPARE(rig.folder.bytes(ChartTrace::Pv), encodeChartRecords(pv));

@@ -2,8 +2,10 @@
 #include "BarGr.h"
 #include "BgrColor.h"
 #include "ControlsProbe.h"
+#include "MessageIds.h"
 #include "PropertyBag.h"
 #include "SharedData.h"
+#include "StringTable.h"
 #include "TwipsScale.h"
 
 #include <QSignalSpy>
@@ -388,9 +390,9 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("51 intervals") << true << 51 << 50 << "Number of X grids must be less than 50";
+        QTest::newRow("51 intervals") << true << 51 << 50 << LoadResString(MsgId::GridsAboveLimit);
         QTest::newRow("50 intervals") << true << 50 << 50 << "";
-        QTest::newRow("6 decimals") << false << 6 << 5 << "Number of decimals must be less than 5";
+        QTest::newRow("6 decimals") << false << 6 << 5 << LoadResString(MsgId::DecimalsAboveLimit);
         QTest::newRow("5 decimals") << false << 5 << 5 << "";
         QTest::newRow("0 decimals") << false << 0 << 0 << "";
     }
@@ -407,7 +409,7 @@ private slots:
         QCOMPARE(intervals ? f.gauge->NrIntervals() : f.gauge->NumDecimals(), stored);
         QCOMPARE(f.ui.messages, warning.isEmpty() ? QStringList() : QStringList{warning});
         if (!warning.isEmpty()) {
-            QCOMPARE(f.ui.titles.first(), QStringLiteral("Warning"));
+            QCOMPARE(f.ui.titles.first(), LoadResString(MsgId::WarningTitle));
             QCOMPARE(f.ui.icons.first(), int(MsgIcon::Critical));
         }
     }
@@ -511,7 +513,7 @@ private slots:
         QCOMPARE(g.Max(), 100.0f);
         QCOMPARE(g.NrPM(), 0);
         QCOMPARE(g.NrIntervals(), 50); // a number, only too large: stored as 50 after the warning
-        QCOMPARE(ui.messages, QStringList{QStringLiteral("Number of X grids must be less than 50")});
+        QCOMPARE(ui.messages, QStringList{LoadResString(MsgId::GridsAboveLimit)});
         QCOMPARE(g.NumDecimals(), 1);
     }
 

@@ -1,6 +1,7 @@
 #include "ChannelNames.h"
 #include "Dialogs2TestUtil.h"
 #include "EngineRig.h"
+#include "MessageIds.h"
 #include "ScriptedPrompt.h"
 #include "SettingFile.h"
 #include "SettingsStore.h"
@@ -228,15 +229,17 @@ private slots:
                                    << QStringList{text(534), text(532) + "\n\nthe file ends early"};
         QTest::newRow("corrupt block 51")
             << "" << QByteArray(good).replace("\r\n250\r\n", "\r\n25O\r\n")
-            << QStringList{text(534), text(532) + "\n\nline 1452: \"25O\" is not a whole number"};
+            << QStringList{text(534), text(532) + "\n\n" + text(MsgId::NotWholeNumber).arg("1452", "25O")};
         QTest::newRow("96 blocks") << "" << good + channelFileBytes({1})
                                    << QStringList{text(534),
-                                                  text(532) + "\n\nline 2756: the file holds more than 95"};
+                                                  text(532) + "\n\n" +
+                                                      text(MsgId::MoreThanBlocks).arg(2756).arg(95)};
         QTest::newRow("value out of range")
             << "" << QByteArray(good).replace("\r\n250\r\n", "\r\n2500\r\n")
-            << QStringList{text(534), "The setting file holds a value a controller cannot take. Nothing was "
-                                      "sent.\n\nChannel 51, Main set value: 2500 is outside 0 to 1370"};
-        QTest::newRow("series running") << "busy" << good << QStringList{"Setting values are being sent"};
+            << QStringList{text(534),
+                           text(MsgId::ValueRefusedAll) + "\n\n" +
+                               text(MsgId::ValueOutside).arg("51", text(101), "2500", "0", "1370")};
+        QTest::newRow("series running") << "busy" << good << QStringList{text(MsgId::SeriesBusy)};
     }
     void loadRefused() {
         QFETCH(QString, setup);

@@ -1,5 +1,6 @@
 #include "ChannelNames.h"
 #include "Dialogs2TestUtil.h"
+#include "MessageIds.h"
 #include "ScriptedPrompt.h"
 #include "SettingFile.h"
 #include "SettingsStore.h"
@@ -237,7 +238,8 @@ private slots:
         prompt->fileAnswers << dir.filePath("no/such/folder/x.dat");
         w->Command1_Click(SubDisp_SaveLoad::Save);
         QCOMPARE(prompt->messages.size(), 1);
-        QVERIFY(prompt->messages[0].text.contains("could not be written"));
+        QVERIFY(prompt->messages[0].text.startsWith(text(MsgId::FileNotWritten) + "\n" +
+                                                    dir.filePath("no/such/folder/x.dat") + "\n\n"));
     }
 
     // Load: the question, the file, then the values in list 0's row and a 28-item write.
@@ -272,23 +274,22 @@ private slots:
         const QByteArray good =
             channelFileBytes({100, 0, 10, 200, 50, 30, 0, 0, 0, 0, 1370, 0, 0, 0, 100, 0, 10, 0, 10});
         QTest::newRow("answered No") << "no" << good << "";
-        QTest::newRow("good file, busy after the dialog")
-            << "busy later" << good << "Setting values are being sent";
+        QTest::newRow("good file, busy after the dialog") << "busy later" << good << text(MsgId::SeriesBusy);
         QTest::newRow("cancelled dialog") << "cancel" << good << "";
         QTest::newRow("all-channel file") << "" << QByteArray(good).repeated(3) << text(510);
         QTest::newRow("301 bytes") << "" << good + QByteArray(301 - good.size(), ' ') << text(510);
         QTest::newRow("short file") << "" << good.left(60) << text(510) + "\n\nthe file ends early";
         QTest::newRow("corrupt value") << "" << QByteArray(good).replace("\r\n200\r\n", "\r\n2x0\r\n")
-                                       << text(510) + "\n\nline 5: \"2x0\" is not a whole number";
+                                       << text(510) + "\n\n" + text(MsgId::NotWholeNumber).arg("5", "2x0");
         QTest::newRow("16-bit overflow")
             << "" << QByteArray(good).replace("\r\n200\r\n", "\r\n70000\r\n") << text(510) + "\n\nline 5";
         QTest::newRow("value out of range")
             << "" << QByteArray(good).replace("\"\r\n100\r\n", "\"\r\n1500\r\n")
-            << "The setting file holds a value the controller cannot take. Nothing was sent.\n\n"
-               "Channel 04, Main set value: 1500 is outside 0 to 1370";
+            << text(MsgId::ValueRefusedOne) + "\n\n" +
+                   text(MsgId::ValueOutside).arg("04", text(101), "1500", "0", "1370");
         QTest::newRow("empty file") << "" << QByteArray() << text(510);
         QTest::newRow("list 1 not connected") << "b off" << good << text(501);
-        QTest::newRow("series running") << "busy" << good << "Setting values are being sent";
+        QTest::newRow("series running") << "busy" << good << text(MsgId::SeriesBusy);
     }
     void loadRefused() {
         QFETCH(QString, setup);

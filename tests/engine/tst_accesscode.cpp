@@ -1,6 +1,8 @@
 // The installation's access code: where it is found, what a valid file holds, and that the
 // operator's message never carries the code.
 #include "AccessCode.h"
+#include "MessageIds.h"
+#include "StringTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +58,7 @@ private slots:
         QCOMPARE(code.path(), path);
         if (!valid) {
             QCOMPARE(int(code.status()), int(AccessCode::Status::Invalid));
-            QVERIFY(code.problemText().contains(path));
+            QCOMPARE(code.problemText(), LoadResString(MsgId::AccessCodeInvalid).arg(path));
             if (!content.isEmpty() && content.size() < 100)
                 QVERIFY(!code.problemText().contains(QString::fromUtf8(content).trimmed()));
         } else {
@@ -72,7 +74,8 @@ private slots:
         if (!QFile::exists(QStringLiteral("/etc/zdk480/access-code"))) {
             const AccessCode none = AccessCode::load();
             QCOMPARE(int(none.status()), int(AccessCode::Status::Missing));
-            QVERIFY(none.problemText().contains(QStringLiteral("access code")));
+            QCOMPARE(none.problemText(),
+                     LoadResString(MsgId::AccessCodeMissing).arg(candidates.join(QStringLiteral(", "))));
         }
         // The user's configuration.
         writeFile(candidates.first(), "C0DE\n");

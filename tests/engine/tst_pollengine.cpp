@@ -1,6 +1,7 @@
 // The state machine on a scripted line: poll order, re-read rules, the communication-error
 // episode and its recovery, the one-slot mailbox, the series handshake and tick nesting.
 #include "EngineRig.h"
+#include "MessageIds.h"
 #include "StringTable.h"
 
 #include <QtTest>
@@ -534,6 +535,11 @@ private slots:
         QCOMPARE(written, writes);
         QCOMPARE(int(rig.t.Req_busy), 0);
         QCOMPARE(rig.ui.messages.size(), result == int(ReqWait::Done) ? 0 : 1);
+        if (result != int(ReqWait::Done)) {
+            const int text =
+                result == int(ReqWait::Replaced) ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
+            QCOMPARE(rig.ui.messages.first(), LoadResString(text).arg(QStringLiteral("01")));
+        }
         if (event == "stopped")
             QCOMPARE(int(rig.t.Comm_state), 1); // the request was taken back
     }

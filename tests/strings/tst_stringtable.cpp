@@ -1,5 +1,6 @@
 // The English and Japanese string tables: completeness, exact English texts, access keys,
-// the alarm-history grid layout, language choice and unknown IDs.
+// placeholders, the alarm-history grid layout, language choice and unknown IDs.
+#include "MessageIds.h"
 #include "StringTable.h"
 
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace zdk;
@@ -18,7 +20,7 @@ QHash<int, QString> parseStringTableText(const QByteArray &utf8, const QString &
 
 namespace {
 
-// Every text ID of the table.
+// Every text ID of the table (from 900 on: the monitor's own messages).
 constexpr int kIds[] = {
     1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  15,  16,  17,  18,  19,  20,  21,  22,
     23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  40,  41,  42,  43,  44,  45,  46,  47,
@@ -35,6 +37,8 @@ constexpr int kIds[] = {
     556, 557, 558, 559, 560, 561, 562, 563, 564, 565, 566, 567, 590, 591, 592, 593, 594, 595, 596, 597, 598,
     621, 658, 659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 669, 670, 671, 672, 673, 674, 700, 714, 767,
     779, 780, 781, 782, 790, 791, 792, 793, 794, 795, 796, 797, 798, 799, 800, 801, 802, 803, 804, 805, 806,
+    900, 901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 920,
+    921, 922, 923, 924, 925, 926, 927, 928, 929, 930, 931,
 };
 
 // Rows whose text is a symbol or a model name and reads the same in both languages.
@@ -50,6 +54,19 @@ QString accessKeys(const QString &text) {
     for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
         keys.append(text.at(i + 1));
     return keys;
+}
+
+// The placeholder numbers of a text ("%1", "%2" ...), sorted, each once.
+QList<int> placeholders(const QString &text) {
+    static const QRegularExpression re(QStringLiteral("%(\\d+)"));
+    QList<int> numbers;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const int n = it.next().captured(1).toInt();
+        if (!numbers.contains(n))
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 // Screen width in half-width cells: CJK and full-width characters take two cells.
@@ -90,6 +107,8 @@ private slots:
     void lineBreakOnlyInId99();
     void japaneseIsTranslated();
     void accessKeysMatch();
+    void placeholdersMatch();
+    void ownMessagesRange();
     void historyGridLayout_data();
     void historyGridLayout();
     void publisherLineDiffers();
@@ -189,6 +208,18 @@ void TestStringTable::englishExact_data() {
     QTest::newRow("565") << 565 << QStringLiteral("PL-2");
     QTest::newRow("791") << 791 << QStringLiteral("2sec");
     QTest::newRow("806") << 806 << QStringLiteral("1 h");
+    // Messages of the gauges whose English wording the instruments' documents give.
+    QTest::newRow("926") << MsgId::GridsAboveLimit
+                         << QStringLiteral("Number of X grids must be less than 50");
+    QTest::newRow("927") << MsgId::DecimalsAboveLimit
+                         << QStringLiteral("Number of decimals must be less than 5");
+    QTest::newRow("928") << MsgId::WarningTitle << QStringLiteral("Warning");
+    // The monitor's own messages keep the wording they had before they moved into the tables.
+    QTest::newRow("903") << MsgId::SeriesNotRunning
+                         << QStringLiteral("The setting values of channel %1 were not sent: communication with "
+                                           "the controllers is not running.");
+    QTest::newRow("915") << MsgId::NotWholeNumber << QStringLiteral("line %1: \"%2\" is not a whole number");
+    QTest::newRow("924") << MsgId::HelpNotInstalled << QStringLiteral("The help file %1 is not installed.");
 }
 
 void TestStringTable::englishExact() {
@@ -233,6 +264,30 @@ void TestStringTable::accessKeysMatch() {
         }
     }
     QCOMPARE(captions, 16); // the menu captions of the main window
+}
+
+// A placeholder missing in one language would drop a value from the message there; one too
+// many would show a bare "%3".
+void TestStringTable::placeholdersMatch() {
+    int withPlaceholders = 0;
+    for (int id : kIds) {
+        const QList<int> en = placeholders(LoadResString(id, Language::English));
+        QCOMPARE(placeholders(LoadResString(id, Language::Japanese)), en);
+        for (qsizetype i = 0; i < en.size(); ++i)
+            QCOMPARE(en.at(i), int(i + 1)); // %1, %2 ... without gaps
+        withPlaceholders += !en.isEmpty();
+    }
+    QVERIFY(withPlaceholders > 0);
+}
+
+// The monitor's own messages fill their reserved range without gaps.
+void TestStringTable::ownMessagesRange() {
+    const QSet<int> listed(std::begin(kIds), std::end(kIds));
+    QCOMPARE(MsgId::First, 900);
+    for (int id = MsgId::First; id <= MsgId::Last; ++id)
+        QVERIFY2(listed.contains(id), qPrintable(QString::number(id)));
+    QVERIFY(!listed.contains(MsgId::Last + 1));
+    QVERIFY(!listed.contains(MsgId::First - 1));
 }
 
 void TestStringTable::historyGridLayout_data() {

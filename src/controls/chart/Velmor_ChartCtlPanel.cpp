@@ -11,8 +11,10 @@
 #include "ChartSelectPanel.h"
 #include "ChartWrapButton.h"
 #include "ControlText.h"
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "Setting3_Disp.h"
+#include "StringTable.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -270,10 +272,8 @@ void Velmor_ChartCtl::system_init() {
         case ChartFiles::ReadStatus::Short:
             // The records it has are kept, the rest take their defaults and the file is
             // completed so that it is whole from now on.
-            emit settingsFileProblem(
-                files_.path(kind) +
-                QStringLiteral(": shorter than %1 bytes; missing records take their defaults")
-                    .arg(chartrec::kFileBytes));
+            emit settingsFileProblem(LoadResString(MsgId::ChartFileShort)
+                                         .arg(files_.path(kind), QString::number(chartrec::kFileBytes)));
             report(files_.writeAll(kind, image));
             set_.takeShared(image);
             break;
@@ -291,7 +291,7 @@ void Velmor_ChartCtl::system_init() {
     // The scale computation divides by the divisions and the Y span: values it cannot work
     // with take their defaults (the files keep what they hold until the next change).
     if (set_.sanitize())
-        emit settingsFileProblem(QStringLiteral("chart settings out of range; defaults used"));
+        emit settingsFileProblem(LoadResString(MsgId::ChartSettingsOutOfRange));
 
     setYScaleDivision(QString::number(set_.Chart_YDiv));
     if (set_.Chart_XLong != 0)

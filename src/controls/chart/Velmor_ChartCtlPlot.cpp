@@ -9,6 +9,7 @@
 #include "ChartUpDown.h"
 #include "ChartWrapButton.h"
 #include "ControlText.h"
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "StringTable.h"
 
@@ -236,7 +237,7 @@ void Velmor_ChartCtl::report(bool ok, bool quiet) {
     // Once per run, after the running handler or tick has ended: the chart keeps working with
     // its settings in memory.
     fileMessageShown_ = true;
-    const QString text = QStringLiteral("The chart settings could not be saved.\n") + problem;
+    const QString text = LoadResString(MsgId::ChartNotSaved) + QLatin1Char('\n') + problem;
     QMetaObject::invokeMethod(
         this, [this, text] { Prompt::message(this, text, {}, MsgButtons::Ok, MsgIcon::Warning); },
         Qt::QueuedConnection);

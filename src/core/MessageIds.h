@@ -1,0 +1,58 @@
+// Text IDs of the monitor's own messages in the string tables (resources/strings_en.txt and
+// resources/strings_ja.txt). The IDs below 900 are the system's long-standing texts and never
+// change; the monitor's own messages take IDs from 900 on, one ID per message. A new message
+// takes the next free ID here and a row in both tables (the string-table tests list every ID).
+//
+// Texts keep their %1, %2 ... placeholders in both languages (filled with QString::arg()).
+// No table text holds a line break: where a message shows a path or a reason on lines of its
+// own, the code adds them after the text.
+#pragma once
+
+namespace zdk::MsgId {
+
+// --- Access code (start-up read) ---
+inline constexpr int AccessCodeInvalid = 900; // %1 the file
+inline constexpr int AccessCodeMissing = 901; // %1 the places looked at
+
+// --- Setting values sent channel by channel ---
+inline constexpr int SeriesReplaced = 902;   // %1 channel number, two digits
+inline constexpr int SeriesNotRunning = 903; // %1 channel number, two digits
+inline constexpr int SeriesNotStarted = 904; // the series cannot start: no communication
+inline constexpr int SeriesBusy = 905;       // another series is still running
+
+// --- Setting files ---
+inline constexpr int FileNotComplete = 906;    // All-channels tab: the file was refused
+inline constexpr int ValueRefusedAll = 907;    // all-channel file: a value a controller cannot take
+inline constexpr int ValueRefusedOne = 908;    // channel file: a value the controller cannot take
+inline constexpr int FileNotWritten = 909;     // followed by the path and the reason
+inline constexpr int ValueOutside = 910;       // %1 channel, %2 item, %3 value, %4 low, %5 high
+inline constexpr int ValueNoRange = 911;       // %1 channel, %2 item, %3 value
+inline constexpr int QuoteNotClosed = 912;     // %1 line
+inline constexpr int TextAfterQuote = 913;     // %1 line
+inline constexpr int ValueMissing = 914;       // %1 line
+inline constexpr int NotWholeNumber = 915;     // %1 line, %2 the field
+inline constexpr int OutsideSixteenBits = 916; // %1 line, %2 the field
+inline constexpr int FileEmpty = 917;
+inline constexpr int FileEndsEarly = 918;    // %1 values read, %2 values expected
+inline constexpr int MoreThanOneBlock = 919; // %1 line, %2 block count (1)
+inline constexpr int MoreThanBlocks = 920;   // %1 line, %2 block count (more than 1)
+inline constexpr int FileNotOpened = 921;    // %1 the system's reason
+inline constexpr int FileTooLarge = 922;
+inline constexpr int FileNotRead = 923; // %1 the system's reason
+
+// --- Help ---
+inline constexpr int HelpNotInstalled = 924; // %1 the help file's name
+inline constexpr int HelpNotOpened = 925;    // %1 the help file's path
+
+// --- Gauges and chart ---
+inline constexpr int GridsAboveLimit = 926;
+inline constexpr int DecimalsAboveLimit = 927;
+inline constexpr int WarningTitle = 928;
+inline constexpr int ChartNotSaved = 929;  // followed by the reason
+inline constexpr int ChartFileShort = 930; // %1 the file, %2 its full size in bytes
+inline constexpr int ChartSettingsOutOfRange = 931;
+
+inline constexpr int First = 900;
+inline constexpr int Last = 931;
+
+} // namespace zdk::MsgId

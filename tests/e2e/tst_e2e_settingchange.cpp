@@ -1,0 +1,277 @@
+// One setting change from the operator's click to the instrument and back, in one process:
+// the real main window, engine, alarm history and communication component, wired as the
+// program wires them, against the simulated instrument line (channels 0, 1 and 2). The engine
+// runs on its own timers; the test only clicks, answers the numeric entry and watches the
+// rows, the shared tables and what the instruments saw.
+#include "AlarmHistory.h"
+#include "ChannelNames.h"
+#include "Engine.h"
+#include "Lamp.h"
+#include "MainDisp.h"
+#include "ScriptedPrompt.h"
+#include "SettingView.h"
+#include "SettingsStore.h"
+#include "SharedData.h"
+#include "SimProcess.h"
+#include "StringTable.h"
+#include "TenKeyDialog.h"
+#include "Velmorcomm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace zdk;
+
+namespace {
+
+constexpr int kCh = 0;              // the channel of Setting display row 0 in the first group
+constexpr int kAutoTuningMs = 2500; // long enough for several status polls while it runs
+constexpr int kWaitMs = 20000;
+
+QString code(int item) {
+    return QString::fromLatin1(kParaCodeTable[item]);
+}
+
+// "ch cmd code data reply replydata", the command "_" for a read.
+QString line(const SimExchange &e) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(e.channel)
+        .arg(e.command == QLatin1Char(' ') ? QChar('_') : e.command)
+        .arg(e.code, e.data.isEmpty() ? QStringLiteral("-") : e.data, e.reply,
+             e.replyData.isEmpty() ? QStringLiteral("-") : e.replyData);
+}
+
+// Index of the first exchange at or after `from` that matches, or -1.
+qsizetype find(const QList<SimExchange> &log, qsizetype from, int ch, QChar command, const QString &code) {
+    for (qsizetype i = from; i < log.size(); ++i)
+        if (log[i].channel == ch && log[i].command == command && log[i].code == code)
+            return i;
+    return -1;
+}
+
+// Answers the next modal dialog once it is up: polls for it while the click that opens it
+// runs its event loop. A dialog the answer leaves open is rejected, so no test waits on it.
+class DialogAnswer : public QObject {
+public:
+    explicit DialogAnswer(std::function<void(QDialog *)> answer) : answer(std::move(answer)) {
+        deadline = QDeadlineTimer(kWaitMs);
+        connect(&poll, &QTimer::timeout, this, &DialogAnswer::look);
+        poll.start(5);
+    }
+    bool answered = false;
+    QString opened; // object name of the dialog
+
+private:
+    void look() {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d) {
+            if (deadline.hasExpired())
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        opened = d->objectName();
+        QPointer<QDialog> target(d);
+        answer(d);
+        answered = true;
+        if (target && target->isVisible())
+            target->reject();
+    }
+    std::function<void(QDialog *)> answer;
+    QTimer poll;
+    QDeadlineTimer deadline;
+};
+
+} // namespace
+
+class TestSettingChange : public QObject {
+    Q_OBJECT
+
+    // Declared in the order the program builds them; the engine goes first at the end.
+    QTemporaryDir dir;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    SimProcess sim;
+    SharedTables t;
+    std::unique_ptr<SettingsStore> store;
+    velmor::Velmorcomm comm;
+    std::unique_ptr<MainDisp> w;
+    std::unique_ptr<ChannelNames> names;
+    std::unique_ptr<AlarmHistory> history;
+    std::unique_ptr<HistoryAdapter<AlarmHistory>> historySink;
+    std::unique_ptr<Engine> engine;
+
+    const SettingRow &row0() const { return w->settingView()->row(0); }
+    void chooseItem(int item) { w->settingView()->selectCommand()->setCurrentIndex(item - kFirstSetItem); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void numericEntryWrittenAndReadBack_data();
+    void numericEntryWrittenAndReadBack();
+    void autoTuningFromTheSwitchEndsWithReRead();
+};
+
+void TestSettingChange::initTestCase() {
+    QVERIFY(dir.isValid());
+    setLanguage(Language::English);
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("ZDK480_ACCESS_CODE_FILE", "/nonexistent/access-code");
+    prompt = std::make_unique<ScriptedPrompt>();
+
+    QVERIFY2(sim.start({"--channels", "0,1,2", "--no-drift", "--access-code", "1A2B", "--at-time",
+                        QString::number(kAutoTuningMs)}),
+             qPrintable(sim.errorString()));
+
+    store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")));
+    store->set(QStringLiteral("Port"), sim.ptyPath());
+    w = std::make_unique<MainDisp>(t, *store, &comm);
+    names = std::make_unique<ChannelNames>(*store, *w);
+    history = std::make_unique<AlarmHistory>(t, *w, *names);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("History")));
+    QVERIFY(history->createFile(QDateTime::currentDateTime(), dir.path()));
+    historySink = std::make_unique<HistoryAdapter<AlarmHistory>>(*history);
+    engine = std::make_unique<Engine>(t, comm, *w, *store, *historySink);
+    w->attachChannelNames(*names);
+    w->setSeriesWait([this] { return engine->waitReqIdle(); });
+    names->CHname_read();
+
+    // Reply time-out 100 ms: the 92 absent addresses of the start-up read cost little. The
+    // recovery probes come every 100 ms, so a reply that comes late on a busy machine costs
+    // the channel only a short communication error.
+    t.Timeout_no = 1;
+    engine->setIntervals({.timer3 = 2000, .timer4 = 1, .timer5 = 100, .timer6 = 100});
+    engine->setAccessCode(AccessCode::fromText(QStringLiteral("1A2B")));
+    engine->communicate();
+    QVERIFY2(engine->mainLoopRunning(), "no instrument answered the address search");
+
+    // The start-up read, then polling with the main window on show.
+    QTRY_VERIFY_WITH_TIMEOUT(w->isVisible() && t.Comm_state == 1, 60000);
+    for (int ch = 0; ch < kChannels; ++ch)
+        QCOMPARE(int(t.NotConnect_flag[ch]), ch <= 2 ? 0 : 1);
+    QCOMPARE(int(t.Para_data[kCh][ItemSVHL]), 1370);
+    w->SSTab2()->setCurrentIndex(MainDisp::TabSetting);
+    chooseItem(ItemSV);
+    QTRY_COMPARE_WITH_TIMEOUT(row0().Setdata_Para->text(), QStringLiteral("0"), kWaitMs);
+    QVERIFY(row0().Command_change->isVisible());
+}
+
+void TestSettingChange::cleanupTestCase() {
+    if (engine)
+        engine->closePortAtExit();
+    QCOMPARE(prompt ? prompt->messageTexts() : QStringList(), QStringList());
+}
+
+void TestSettingChange::numericEntryWrittenAndReadBack_data() {
+    QTest::addColumn<int>("instrumentHigh"); // the instrument's own SV high limit; -1 leave it
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("stored"); // what the instrument keeps and the row then shows
+    QTest::newRow("inside the limits") << -1 << 250 << 250;
+    // The monitor still knows SV high limit 1370 (no re-read since), so the entry accepts
+    // 900; the instrument keeps 500 and the read-back brings its value.
+    QTest::newRow("clamped by the instrument") << 500 << 900 << 500;
+}
+
+void TestSettingChange::numericEntryWrittenAndReadBack() {
+    QFETCH(int, instrumentHigh);
+    QFETCH(int, typed);
+    QFETCH(int, stored);
+    if (instrumentHigh >= 0)
+        QVERIFY(sim.ok(
+            QStringLiteral("set %1 %2 %3").arg(kCh).arg(code(ItemSVHL), hex4(int16_t(instrumentHigh)))));
+    QCOMPARE(int(t.Para_data[kCh][ItemSVHL]), 1370);
+    const QString shownBefore = row0().Setdata_Para->text();
+    const qsizetype mark = sim.exchanges().size();
+
+    QString currentValue;
+    DialogAnswer answer([&](QDialog *d) {
+        auto *keys = qobject_cast<TenKeyDialog *>(d);
+        QVERIFY(keys);
+        currentValue = keys->currentValueText();
+        for (const QChar c : QString::number(typed))
+            keys->digitButton(c.digitValue())->click();
+        QCOMPARE(keys->shownEntry().trimmed(), QString::number(typed));
+        keys->okButton()->click();
+    });
+    row0().Command_change->click();
+    QVERIFY(answer.answered);
+    QCOMPARE(answer.opened, QStringLiteral("Setting_Disp"));
+    QCOMPARE(currentValue, shownBefore); // the entry opened on the value the row showed
+
+    // The row shows the instrument's value after a refresh that follows the read-back.
+    QTRY_COMPARE_WITH_TIMEOUT(row0().Setdata_Para->text(), QString::number(stored), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->chartInputs().svCaption(kCh), QString::number(stored), kWaitMs);
+    QCOMPARE(int(t.Para_data[kCh][ItemSV]), stored);
+    QCOMPARE(int(sim.value(kCh, code(ItemSV)).value_or(-1)), stored);
+
+    // On the line: the write of the typed value, then at once the read of the same code.
+    const QList<SimExchange> log = sim.exchanges();
+    const qsizetype write = find(log, mark, kCh, QLatin1Char('P'), code(ItemSV));
+    QVERIFY2(write >= 0, "no write of SV reached the instrument");
+    QCOMPARE(line(log[write]),
+             QStringLiteral("0 P 0001 %1 ACK %2").arg(hex4(int16_t(typed)), hex4(int16_t(stored))));
+    QVERIFY(write + 1 < log.size());
+    QCOMPARE(line(log[write + 1]), QStringLiteral("0 _ 0001 - ACK %1").arg(hex4(int16_t(stored))));
+    QCOMPARE(find(log, write + 1, kCh, QLatin1Char('P'), code(ItemSV)), qsizetype(-1)); // one write only
+}
+
+// The AT switch of row 0: the write of 0003 = 0001 and its read-back, the latch while the
+// status word shows auto-tuning, and, when the instrument ends auto-tuning by itself, the
+// re-read of the channel's 28 setting items that brings the new PID terms.
+void TestSettingChange::autoTuningFromTheSwitchEndsWithReRead() {
+    chooseItem(ItemAT);
+    QTRY_VERIFY_WITH_TIMEOUT(row0().Command_AT->isVisible(), kWaitMs);
+    QCOMPARE(row0().Shape_AT->fill(), 0xFFFFFF);
+    QCOMPARE(int(t.AT_latch[kCh]), 0);
+    QCOMPARE(int(t.Para_data[kCh][ItemP]), 30);
+    const qsizetype mark = sim.exchanges().size();
+
+    row0().Command_AT->click();
+    QTRY_VERIFY_WITH_TIMEOUT(t.AT_latch[kCh] == -1 && (t.Stat_data[kCh] & StatATRunning) != 0, kWaitMs);
+    QCOMPARE(int(t.Para_data[kCh][ItemAT]), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(row0().Shape_AT->fill(), 0x00FFFF, kWaitMs); // yellow: running
+    QVERIFY(!row0().Command_change->isVisible());
+
+    QList<SimExchange> log = sim.exchanges();
+    const qsizetype write = find(log, mark, kCh, QLatin1Char('P'), code(ItemAT));
+    QVERIFY2(write >= 0, "no write of AT reached the instrument");
+    QCOMPARE(line(log[write]), QStringLiteral("0 P 0003 0001 ACK 0001"));
+    QVERIFY(write + 1 < log.size());
+    QCOMPARE(line(log[write + 1]), QStringLiteral("0 _ 0003 - ACK 0001"));
+
+    // The instrument ends auto-tuning by itself: the next status or AT poll releases the
+    // latch and the channel's setting items are read again.
+    QTRY_VERIFY_WITH_TIMEOUT(t.AT_latch[kCh] == 0 && t.Para_data[kCh][ItemP] == 20, kWaitMs + kAutoTuningMs);
+    QCOMPARE(int(t.Para_data[kCh][ItemAT]), 0);
+    QCOMPARE(int(t.Para_data[kCh][ItemI]), 150);
+    QCOMPARE(int(t.Para_data[kCh][ItemD]), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(row0().Shape_AT->fill(), 0xFFFFFF, kWaitMs); // white: off
+    QVERIFY(row0().Command_AT->isVisible());
+
+    log = sim.exchanges();
+    const qsizetype trigger = find(log, write + 2, kCh, QLatin1Char('P'), code(ItemReRead));
+    QVERIFY2(trigger >= 0, "no re-read after the end of auto-tuning");
+    QCOMPARE(line(log[trigger]), QStringLiteral("0 P 0070 0001 ACK 0001"));
+    QVERIFY(trigger + 28 < log.size());
+    for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
+        const QString seen = line(log[trigger + 1 + item - kFirstSetItem]);
+        QVERIFY2(seen.startsWith(QStringLiteral("0 _ %1 - ACK ").arg(code(item))), qPrintable(seen));
+    }
+    QCOMPARE(log[trigger + 1 + ItemP - kFirstSetItem].replyData, QStringLiteral("0014"));
+    // Only one re-read for this end of auto-tuning, and no second AT write.
+    QCOMPARE(find(log, trigger + 1, kCh, QLatin1Char('P'), code(ItemReRead)), qsizetype(-1));
+    QCOMPARE(find(log, write + 1, kCh, QLatin1Char('P'), code(ItemAT)), qsizetype(-1));
+}
+
+QTEST_MAIN(TestSettingChange)
+#include "tst_e2e_settingchange.moc"
