@@ -32,7 +32,9 @@ QPixmap emblem() {
 }
 } // namespace
 
-OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint) {
+// Not kept above other windows: the communication-conditions dialog of a failed address
+// search opens during the start-up and must come up over the splash, not behind it.
+OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::SplashScreen) {
     setObjectName(kSplashWindow.toString());
     auto *Label1 = new QLabel(this);
     auto *Label2 = new QLabel(this);

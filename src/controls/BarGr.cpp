@@ -188,8 +188,12 @@ void BarGr::Redraw() {
 void BarGr::SetValue() {
     const float low = Min();
     const float high = Max();
-    if (high == low)
-        return; // no fraction: the bar and the value text keep what they show
+    if (high == low) {
+        // No fraction to draw: the bar is hidden (a stale bar would show a level the limits
+        // no longer give) and the value text keeps what it shows.
+        setBar(bar_, false);
+        return;
+    }
     double r = (double(value_) - low) / (double(high) - low);
     if (!(r > 0.0)) // also a value that is not a number
         r = 0.0;

@@ -111,7 +111,8 @@ public:
     // Lays the parts out for the present size, draws the tick marks, then SetValue().
     void Redraw();
     // Places the bar and writes the value text from Value, Min, Max and NumDecimals. When Max
-    // equals Min there is no fraction to draw: the bar and the value text stay as they were.
+    // equals Min there is no fraction to draw: the bar is hidden and the value text stays as
+    // it was.
     // The value text is "----" while the channel's status word has the overscale bit.
     void SetValue();
     // Does nothing; kept for hosts that call it.

@@ -125,7 +125,9 @@ void Prompt::beep() {
 }
 
 QString Prompt::applicationTitle() {
-    return LoadResString(1);
+    // The program's own title (product code and release), the same in both languages; the
+    // main window's caption, string-table text 1, is another text.
+    return QStringLiteral("QRA-ZDK07T_R100");
 }
 
 PromptHandler *Prompt::setHandler(PromptHandler *handler) {

@@ -59,7 +59,7 @@ class Prompt {
 public:
     Prompt() = delete;
 
-    // A message box. title empty: the application title (string-table text 1).
+    // A message box. title empty: the application title (applicationTitle()).
     static MsgResult message(QWidget *parent, const QString &text, const QString &title = {},
                              MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
     // A refusal: the application title, an OK button only, no icon.

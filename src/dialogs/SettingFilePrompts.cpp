@@ -5,6 +5,7 @@
 #include "StringTable.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace zdk {
 
@@ -57,11 +58,32 @@ void SettingFilePrompts::refuse(QWidget *parent, int textId, const QString &deta
     Prompt::refusal(parent, text);
 }
 
+QVector<QPushButton *> SettingFilePrompts::commandButtons(QWidget *parent, std::initializer_list<int> textIds,
+                                                          const std::function<void(int)> &onClick) {
+    QVector<QPushButton *> made;
+    for (int textId : textIds) {
+        const int index = static_cast<int>(made.size());
+        auto *button = new QPushButton(LoadResString(textId), parent);
+        button->setObjectName(QStringLiteral("Command1_%1").arg(index));
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, parent, [onClick, index] { onClick(index); });
+        made.append(button);
+    }
+    return made;
+}
+
 bool SettingFilePrompts::refuseWhileBusy(QWidget *parent, int reqBusy) {
     if (reqBusy == 0)
         return false;
     Prompt::refusal(parent, LoadResString(MsgId::SeriesBusy));
     return true;
+}
+
+bool SettingFilePrompts::confirmLoad(QWidget *parent, int reqBusy, int questionId) {
+    if (refuseWhileBusy(parent, reqBusy))
+        return false;
+    return Prompt::message(parent, LoadResString(questionId), {}, MsgButtons::YesNo, MsgIcon::Warning) ==
+           MsgResult::Yes;
 }
 
 } // namespace zdk

@@ -8,10 +8,23 @@
 #include "SettingFile.h"
 
 #include <QString>
+#include <QVector>
+#include <functional>
+#include <initializer_list>
 
+class QPushButton;
 class QWidget;
 
 namespace zdk {
+
+// String-table texts that both setting-file windows show.
+namespace SettingFileText {
+constexpr int Exit = 767;     // "Exit"
+constexpr int Save = 781;     // "Save-->"
+constexpr int Load = 782;     // "Load<--"
+constexpr int ATSave = 506;   // a channel to save is auto-tuning
+constexpr int Changing = 453; // "Data is being changed now." (status-bar panel 4)
+} // namespace SettingFileText
 
 class SettingFilePrompts {
 public:
@@ -30,9 +43,18 @@ public:
     // A refusal: the string-table text textId, then the detail on a line of its own.
     static void refuse(QWidget *parent, int textId, const QString &detail = {});
 
+    // The window's button array Command1(0..): one button per text ID (caption from the string
+    // table, object name "Command1_<index>"), each click calling onClick(index).
+    static QVector<QPushButton *> commandButtons(QWidget *parent, std::initializer_list<int> textIds,
+                                                 const std::function<void(int)> &onClick);
+
     // Refuses a new transfer while a series of channels is being handed to the engine
     // (Req_busy set): a post now would take that series' place. True when refused.
     static bool refuseWhileBusy(QWidget *parent, int reqBusy);
+
+    // Before a load: refuses while a series runs (as refuseWhileBusy), then asks the overtype
+    // question questionId (Yes and No, exclamation mark). True when the load may go on.
+    static bool confirmLoad(QWidget *parent, int reqBusy, int questionId);
 };
 
 } // namespace zdk

@@ -18,19 +18,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zdk {
 
 namespace {
 constexpr int kCaptionText = 530;    // "Set value Save / Load (All channels)"
 constexpr int kDataText = 531;       // "95-channel data"
-constexpr int kSaveText = 781;       // "Save-->"
-constexpr int kLoadText = 782;       // "Load<--"
-constexpr int kExitText = 767;       // "Exit"
-constexpr int kATSaveText = 506;     // a channel is auto-tuning: no save
 constexpr int kNotAllFileText = 532; // "Selected data file is not the all channels data file. Select again."
 constexpr int kATLoadText = 533;     // a channel is auto-tuning: no load
 constexpr int kOvertypeText = 534;   // "All channels data will be overtyped. Is this OK?"
-constexpr int kChangingText = 453;   // "Data is being changed now."
 constexpr int kWriteSettings = 3;    // Comm_state: write the 28 setting items
 } // namespace
 
@@ -49,13 +46,10 @@ SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &nam
     nextName = new QLabel(this);
     nextName->setObjectName(QStringLiteral("Label2"));
 
-    const std::array<int, 3> buttonTexts = {kSaveText, kLoadText, kExitText};
-    for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QPushButton(LoadResString(buttonTexts[i]), this);
-        buttons[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        buttons[i]->setAutoDefault(false);
-        connect(buttons[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
+    const QVector<QPushButton *> made = SettingFilePrompts::commandButtons(
+        this, {SettingFileText::Save, SettingFileText::Load, SettingFileText::Exit},
+        [this](int index) { Command1_Click(index); });
+    std::copy(made.cbegin(), made.cend(), buttons.begin());
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(title, 0, 0, 1, 2);
@@ -118,7 +112,7 @@ void SubDisp_AllSaveLoad::setButtonsEnabled(bool enabled) {
 
 void SubDisp_AllSaveLoad::save() {
     if (anyAutoTuning()) {
-        Prompt::refusal(this, LoadResString(kATSaveText));
+        Prompt::refusal(this, LoadResString(SettingFileText::ATSave));
         return;
     }
     const QString path = SettingFilePrompts::askSavePath(this);
@@ -137,10 +131,7 @@ void SubDisp_AllSaveLoad::load() {
         Prompt::refusal(this, LoadResString(kATLoadText));
         return;
     }
-    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
-        return;
-    if (Prompt::message(this, LoadResString(kOvertypeText), {}, MsgButtons::YesNo, MsgIcon::Warning) !=
-        MsgResult::Yes)
+    if (!SettingFilePrompts::confirmLoad(this, t.Req_busy, kOvertypeText))
         return;
 
     setButtonsEnabled(false);
@@ -187,7 +178,7 @@ void SubDisp_AllSaveLoad::handOver(const QVector<SettingBlock> &blocks) {
         // Request fields are written together, with no events in between.
         blocks.at(ch).toRow(t.Para_data[ch]);
         postSeriesWrite(t, kWriteSettings, ch);
-        ui.setStatusPanel(4, LoadResString(kChangingText));
+        ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));
         if (wait() != ReqWait::Done)
             break; // the engine has told the operator which channel was not sent
     }

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zdk {
 
 namespace {
@@ -25,16 +27,11 @@ constexpr int kChannelNameText = 513;  // "Channel name"
 constexpr int kTransmissionText = 514; // "Data transmission"
 constexpr int kFileText = 515;         // "Reading from and saving to the file"
 constexpr int kMoveText = 780;         // "Move-->"
-constexpr int kExitText = 767;         // "Exit"
-constexpr int kSaveText = 781;         // "Save-->"
-constexpr int kLoadText = 782;         // "Load<--"
 constexpr int kNotConnectedText = 501; // source (or either channel) not connected
 constexpr int kTargetNotConnectedText = 502;
 constexpr int kATTransmitText = 503; // target is auto-tuning
-constexpr int kATSaveText = 506;     // channel to save is auto-tuning
 constexpr int kOvertypeText = 509;   // "The data in the designated channel will be overtyped. Is this OK?"
 constexpr int kNotChannelFileText = 510;
-constexpr int kChangingText = 453; // "Data is being changed now."
 } // namespace
 
 SubDisp_SaveLoad::SubDisp_SaveLoad(SharedTables &tables, ChannelNames &names_, CoreUi &ui_, QWidget *parent)
@@ -53,13 +50,10 @@ SubDisp_SaveLoad::SubDisp_SaveLoad(SharedTables &tables, ChannelNames &names_, C
         lists[i]->setObjectName(QStringLiteral("SaveLoad_CHname_%1").arg(i));
         lists[i]->setMinimumContentsLength(12);
     }
-    const std::array<int, 4> buttonTexts = {kMoveText, kExitText, kSaveText, kLoadText};
-    for (int i = 0; i < 4; ++i) {
-        buttons[i] = new QPushButton(LoadResString(buttonTexts[i]), this);
-        buttons[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        buttons[i]->setAutoDefault(false);
-        connect(buttons[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
+    const QVector<QPushButton *> made = SettingFilePrompts::commandButtons(
+        this, {kMoveText, SettingFileText::Exit, SettingFileText::Save, SettingFileText::Load},
+        [this](int index) { Command1_Click(index); });
+    std::copy(made.cbegin(), made.cend(), buttons.begin());
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(titles[0], 0, 0);
@@ -144,7 +138,7 @@ void SubDisp_SaveLoad::save(int a, int b) {
         return;
     }
     if (t.Para_data[a][ItemAT] == 1) {
-        Prompt::refusal(this, LoadResString(kATSaveText));
+        Prompt::refusal(this, LoadResString(SettingFileText::ATSave));
         return;
     }
     const QString path = SettingFilePrompts::askSavePath(this);
@@ -158,10 +152,7 @@ void SubDisp_SaveLoad::load(int a, int b) {
         Prompt::refusal(this, LoadResString(kNotConnectedText));
         return;
     }
-    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
-        return;
-    if (Prompt::message(this, LoadResString(kOvertypeText), {}, MsgButtons::YesNo, MsgIcon::Warning) !=
-        MsgResult::Yes)
+    if (!SettingFilePrompts::confirmLoad(this, t.Req_busy, kOvertypeText))
         return;
     const QString path = SettingFilePrompts::askOpenPath(this);
     if (path.isEmpty())
@@ -194,7 +185,7 @@ void SubDisp_SaveLoad::postWrite(int ch) {
         t.Req_ch = static_cast<int16_t>(ch);
         t.Comm_state = 3;
     }
-    ui.setStatusPanel(4, LoadResString(kChangingText));
+    ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));
 }
 
 } // namespace zdk

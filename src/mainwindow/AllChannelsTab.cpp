@@ -24,8 +24,7 @@ namespace zdk {
 namespace {
 
 constexpr int kNumberWidth = 72;     // number labels: narrow, right-aligned
-constexpr int kSelectionWidth = 170; // selection labels: wider, left-aligned
-constexpr int kButtonWidth = 330;
+constexpr int kSelectionWidth = 256; // selection labels: wider, left-aligned (the longest alarm type fits)
 
 // Grid columns of a row: tick box, item button, value label; the right column starts after
 // a spacer column.
@@ -101,7 +100,6 @@ void AllChannelsTab::build() {
         c.button = new QPushButton(this);
         c.button->setObjectName(QStringLiteral("Cmd_change2_%1").arg(i));
         c.button->setAutoDefault(false);
-        c.button->setMinimumWidth(kButtonWidth);
         c.value = new QLabel(this);
         c.value->setObjectName(QStringLiteral("Setdata_Para2_%1").arg(i));
         c.value->setFixedWidth(selection ? kSelectionWidth : kNumberWidth);

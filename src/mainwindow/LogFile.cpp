@@ -66,9 +66,23 @@ QString LogFile::dateText(const QDateTime &when, const QLocale &locale) {
     return locale.toString(when.date(), QLocale::ShortFormat);
 }
 
+// The locale's long time form without its time-zone field: the records carry the wall-clock
+// time as the operator reads it, and a zone name would only spoil the column for spreadsheets.
+static QString withoutZone(const QString &format) {
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
 QString LogFile::timeText(const QDateTime &when, const QLocale &locale) {
-    // Formatted with the moment itself, so a zone name in the form is the one of that moment.
-    return locale.toString(when, locale.timeFormat(QLocale::LongFormat));
+    return locale.toString(when.time(), withoutZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 QString LogFile::monthFolder(const QString &programFolder, const QDate &date) {

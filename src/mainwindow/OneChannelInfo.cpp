@@ -53,7 +53,8 @@ OneChannelInfo::OneChannelInfo(const SharedTables &tables, TextCache &texts, QWi
 void OneChannelInfo::buildRow(QWidget *frame, int x, int y, int captionWidth, int valueWidth, int unitWidth,
                               int item, QLabel *&caption, QLabel *&value, const char *captionFamily,
                               const char *valueFamily, int index, UnitRef unit) {
-    caption = placedLabel(frame, elementName(captionFamily, index), {x, y - 1, captionWidth, kRowHeight + 2});
+    // Room for a caption that wraps onto a second line.
+    caption = placedLabel(frame, elementName(captionFamily, index), {x, y - 3, captionWidth, kRowHeight + 6});
     caption->setWordWrap(true);
     const Qt::Alignment align = (isSelectionItem(item) ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     value = valueBox(frame, elementName(valueFamily, index),

@@ -77,7 +77,7 @@ void RowState::hideSwitchesAndButtons() {
 void SettingRow::build(int row, QWidget *nameParent, QPoint nameAt, QWidget *const frames[3], int y) {
     label_setdata = new QLabel(nameParent);
     label_setdata->setObjectName(QStringLiteral("label_setdata_%1").arg(row));
-    label_setdata->setGeometry(nameAt.x(), nameAt.y(), 110, kRowHeight);
+    label_setdata->setGeometry(nameAt.x(), nameAt.y(), kNameWidth, kRowHeight);
 
     Setdata_Para = valueLabel(frames[0], QStringLiteral("Setdata_Para"), row, {0, y, 80, kRowHeight}, Qt::AlignRight);
     Command_change = pictureButton(frames[0], QStringLiteral("Command_change"), row, {84, y, 30, kRowHeight});
@@ -85,8 +85,9 @@ void SettingRow::build(int row, QWidget *nameParent, QPoint nameAt, QWidget *con
     settin_inf->setObjectName(QStringLiteral("settin_inf_%1").arg(row));
     settin_inf->setGeometry(118, y, 170, kRowHeight);
 
-    Select_comand = valueLabel(frames[1], QStringLiteral("Select_comand"), row, {0, y, 250, kRowHeight}, Qt::AlignLeft);
-    Command_change2 = pictureButton(frames[1], QStringLiteral("Command_change2"), row, {254, y, 30, kRowHeight});
+    // Wide enough for the longest alarm type.
+    Select_comand = valueLabel(frames[1], QStringLiteral("Select_comand"), row, {0, y, 256, kRowHeight}, Qt::AlignLeft);
+    Command_change2 = pictureButton(frames[1], QStringLiteral("Command_change2"), row, {260, y, 30, kRowHeight});
 
     Shape_OUT = lamp(frames[2], QStringLiteral("Shape_OUT"), row, {0, y, 22, kRowHeight});
     Command_OUT = button(frames[2], QStringLiteral("Command_OUT"), row, {26, y, 120, kRowHeight});

@@ -47,6 +47,7 @@ struct SettingRow {
 
     static constexpr int kHeight = 24;
     static constexpr int kFrameWidth = 290; // width the row's controls take in a frame
+    static constexpr int kNameWidth = 156;  // a name of 12 wide characters fits
 
     // Builds the row's controls: the name in nameParent at nameAt, the others in the three
     // frames (0 numeric, 1 selection, 2 switch) at the frames' vertical position y.

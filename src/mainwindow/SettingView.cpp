@@ -19,7 +19,7 @@ namespace {
 constexpr int kRowsPerColumn = 10;
 constexpr int kRowPitch = SettingRow::kHeight + 6;
 constexpr int kTop = 26;        // first row below the frame's caption
-constexpr int kNameWidth = 116; // name column left of the row frames
+constexpr int kNameWidth = SettingRow::kNameWidth + 6; // name column left of the row frames
 constexpr int kColumnWidth = kNameWidth + SettingRow::kFrameWidth + 12;
 
 bool alarm1RuleApplies(const SharedTables &t, int ch) {

@@ -1,5 +1,6 @@
 #include "Tile.h"
 
+#include "ChannelUnits.h"
 #include "Lamp.h"
 #include "TextCache.h"
 #include "WidgetWrites.h"
@@ -26,13 +27,11 @@ Lamp *lamp(QWidget *parent, const QString &caption, const QRect &place) {
 
 // Unit of the tile by the channel's input type; nullptr leaves the unit as it is.
 const QString *unitText(const SharedTables &t, const TileTexts &tx, int ch) {
-    const int type = t.Para_data[ch][ItemInput];
-    if ((t.Model_data[ch] & ModelRestricted) && (type == 2 || type == 3))
-        return &tx.degF;
-    if (type >= 0 && type <= 8)
-        return &tx.degC;
-    if (type >= 9 && type <= 17)
-        return &tx.degF;
+    switch (temperatureUnit(t, ch)) {
+    case TemperatureUnit::Celsius: return &tx.degC;
+    case TemperatureUnit::Fahrenheit: return &tx.degF;
+    case TemperatureUnit::Unknown: break;
+    }
     return nullptr;
 }
 
@@ -90,11 +89,22 @@ void Tile::refresh(const SharedTables &t, TextCache &texts, const TileTexts &tx,
         return;
     }
     if (t.CommErr_flag[ch] == 1) {
-        // PV, SV, unit and lamps stay as they were last seen.
+        // PV, SV, unit and lamps stay as they were last seen for this channel. After a page
+        // change they belong to another channel: then the tile shows no values at all rather
+        // than that channel's under this one's name.
+        if (valuesCh != ch) {
+            setLabelText(DispPv, QString());
+            setLabelText(DispSv, QString());
+            setLabelText(Label_Unit, QString());
+            for (Lamp *l : {Label_A1, Label_LP, Label_SB, Label_at})
+                l->setFill(kWhite);
+            valuesCh = ch;
+        }
         setShown(this, true);
         setCommErrorMark(true, tx.commError);
         return;
     }
+    valuesCh = ch;
     setShown(Label4, false);
     if (const QString *unit = unitText(t, tx, ch))
         setLabelText(Label_Unit, *unit);

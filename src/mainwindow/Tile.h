@@ -44,6 +44,10 @@ public:
     QLabel *Label_SV = nullptr, *DispSv = nullptr;
     QLabel *Label_Unit = nullptr;
     Lamp *Label_A1 = nullptr, *Label_LP = nullptr, *Label_SB = nullptr, *Label_at = nullptr;
+
+private:
+    // The channel whose values the PV and SV texts, the unit and the lamps show (-1: none yet).
+    int valuesCh = -1;
 };
 
 } // namespace zdk

@@ -326,6 +326,39 @@ private slots:
         QCOMPARE(countInColumn(rig.canvas(), 8985, kRed), 1);
     }
 
+    // The last samples of a plot land in the last pixel column of the canvas, whatever its
+    // width; only the edges themselves (x 9000, y 3800) lie outside.
+    void lastSamplesStayOnCanvas_data() {
+        QTest::addColumn<bool>("shortScale");
+        QTest::addColumn<int>("lastX");
+        QTest::newRow("short") << true << 8985;
+        QTest::newRow("long") << false << 8999;
+    }
+    void lastSamplesStayOnCanvas() {
+        QFETCH(bool, shortScale);
+        QFETCH(int, lastX);
+        ChartRig rig;
+        Velmor_ChartCtl &c = *rig.chart;
+        rig.selectOnly({{ChartTrace::Pv, 0}});
+        if (shortScale)
+            c.setXScaleShort(true);
+        c.setPvCaption(0, QStringLiteral("200"));
+        c.cmdRUN_Click();
+        while (c.isRunning() && c.plotX() < lastX)
+            c.timChart_Timer();
+        QCOMPARE(c.plotX(), lastX);
+        const ChartCanvas &canvas = rig.canvas();
+        const QRect image = canvas.image().rect();
+        QVERIFY(image.contains(canvas.imagePixel(lastX, 3799)));
+        QCOMPARE(canvas.imagePixel(lastX, 1900).x(), image.right());
+        QCOMPARE(canvas.imagePixel(ChartCanvas::kWidth, ChartCanvas::kHeight),
+                 QPoint(image.width(), image.height()));
+        int red = 0;
+        for (int py = 0; py < image.height(); ++py)
+            red += canvas.image().pixelColor(image.right(), py) == kRed;
+        QVERIFY(red >= 1);
+    }
+
 private:
     static void showOnScreenForTest(QWidget &w) {
         w.show();

@@ -258,21 +258,19 @@ private slots:
         QCOMPARE(f.at(nearFull), fraction == 1.0 ? blue : grey);
     }
 
-    void equalLimitsKeepBarAndText_data() {
+    void equalLimitsHideBarKeepText_data() {
         QTest::addColumn<float>("before");
         QTest::newRow("bar shown") << 30.0f;
         QTest::newRow("bar empty") << 0.0f;
     }
-    void equalLimitsKeepBarAndText() {
+    void equalLimitsHideBarKeepText() {
         QFETCH(float, before);
         Fixture f;
         f.tables->Stat_data[4] = 0x4;
         f.gauge->setAlarmstatas(0);
         f.gauge->setValue(before);
         const QRectF bar = f.gauge->partRect(BarGr::Part::Bar);
-        const bool shown = f.gauge->isBarShown();
         const QString text = f.gauge->valueText();
-        const QColor colourBefore = f.at(f.barPoint());
 
         // The refresh writes NumDecimals, Max, Min, Alarmstatas and Value in that order.
         f.gauge->setNumDecimals(1);
@@ -281,23 +279,24 @@ private slots:
         f.gauge->setAlarmstatas(f.tables->Stat_data[4]);
         f.gauge->setValue(35);
         QCOMPARE(f.gauge->Value(), 35.0f);
+        // No fraction: the bar is hidden where it stood, the value text is left as it was.
+        QVERIFY(!f.gauge->isBarShown());
         QCOMPARE(f.gauge->partRect(BarGr::Part::Bar), bar);
-        QCOMPARE(f.gauge->isBarShown(), shown);
         QCOMPARE(f.gauge->valueText(), text);
+        QCOMPARE(f.at(f.stripTop()), colorFromBgr(BarGr::kBackColor));
+        if (bar.height() > 0)
+            QCOMPARE(f.at(f.barPoint()), colorFromBgr(BarGr::kBackColor));
         // Scale texts and colour are still brought up to date.
         QCOMPARE(f.gauge->maxText(), QStringLiteral("40.0"));
         QCOMPARE(f.gauge->minText(), QStringLiteral("40.0"));
         QCOMPARE(f.gauge->barColor(), kAlm1);
-        if (shown)
-            QCOMPARE(f.at(f.barPoint()), colorFromBgr(kAlm1));
-        else
-            QCOMPARE(f.at(f.barPoint()), colourBefore);
 
-        // Limits apart again: the bar moves.
+        // Limits apart again: the bar comes back in the alarm colour.
         f.gauge->setMin(0);
         f.gauge->setValue(20);
         QCOMPARE(f.gauge->valueText(), QStringLiteral("20.0"));
         QVERIFY(f.gauge->isBarShown());
+        QCOMPARE(f.at(f.barPoint()), colorFromBgr(kAlm1));
     }
 
     void channelNumber() {

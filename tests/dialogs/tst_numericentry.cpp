@@ -96,6 +96,33 @@ private slots:
         prompt.reset();
     }
 
+    // Every opening puts the focus on the shown entry, so the keyboard types there also when
+    // the last opening ended on OK or Cancel reached with the Tab key.
+    void focusOnEveryOpening_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Setting_Disp, OK") << 1 << true;
+        QTest::newRow("Setting_Disp, Cancel") << 1 << false;
+        QTest::newRow("Setting2_Disp, OK") << 2 << true;
+        QTest::newRow("Setting2_Disp, Cancel") << 2 << false;
+    }
+    void focusOnEveryOpening() {
+        QFETCH(int, which);
+        QFETCH(bool, accepted);
+        TenKeyDialog &dlg = dialog(which);
+        open(which, 13);
+        QCOMPARE(dlg.focusWidget(), dlg.entryField());
+        press(dlg, "5");
+        QPushButton *last = accepted ? dlg.okButton() : dlg.cancelButton();
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Space);
+        QVERIFY(!dlg.isVisible());
+        open(which, 13);
+        QCOMPARE(dlg.focusWidget(), dlg.entryField());
+        QTest::keyClick(dlg.focusWidget(), '7');
+        QCOMPARE(dlg.shownEntry(), QStringLiteral(" 7"));
+    }
+
     // The register and the shown entry, by buttons and by keyboard, on both dialogs.
     // Item 13 (integral time, 0..3600) is never in tenths, item 22 (sensor correction,
     // -100.0..100.0) always.

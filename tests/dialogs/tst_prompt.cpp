@@ -19,8 +19,11 @@ private slots:
         ScriptedPrompt prompt;
         QCOMPARE(Prompt::message(nullptr, QStringLiteral("text")), MsgResult::Ok);
         QCOMPARE(prompt.messages.size(), 1);
-        QCOMPARE(prompt.messages[0].title, LoadResString(1));
-        QVERIFY(!prompt.messages[0].title.isEmpty());
+        // The program's title, not the main window's caption (text 1), in both languages.
+        QCOMPARE(prompt.messages[0].title, QStringLiteral("QRA-ZDK07T_R100"));
+        setLanguage(Language::Japanese);
+        QCOMPARE(Prompt::applicationTitle(), QStringLiteral("QRA-ZDK07T_R100"));
+        setLanguage(Language::English);
         QCOMPARE(prompt.messages[0].text, QStringLiteral("text"));
     }
 

@@ -133,7 +133,7 @@ private slots:
             if (message > 0)
                 QCOMPARE(prompt->messages[0].text, text(message));
             QCOMPARE(prompt->messages[0].buttons, MsgButtons::Ok);
-            QCOMPARE(prompt->messages[0].title, text(1));
+            QCOMPARE(prompt->messages[0].title, QStringLiteral("QRA-ZDK07T_R100"));
             QVERIFY(t->Para_data == before);
             QCOMPARE(int(t->Comm_state), 1);
             QVERIFY(ui->panel[4].isEmpty());

@@ -135,6 +135,45 @@ private slots:
         QCOMPARE(rig.store.get(QStringLiteral("Port")), QStringLiteral("COM1"));
     }
 
+    // What each stored port and speed gives: the port set up, the speed used, and what the
+    // store holds afterwards ("-" for a value that is absent).
+    void storedPortAndSpeed_data() {
+        QTest::addColumn<QString>("port");  // stored, "-" absent
+        QTest::addColumn<QString>("speed"); // stored, "-" absent
+        QTest::addColumn<QString>("setPort");
+        QTest::addColumn<QString>("setSpeed");
+        QTest::addColumn<QString>("speedAfter");
+        QTest::addColumn<QString>("speedBox"); // written into the dialog's rate box, "-" none
+        QTest::newRow("empty store") << "-" << "-" << "COM1" << "9600" << "-" << "-";
+        QTest::newRow("19200") << "COM3" << "19200" << "COM3" << "19200" << "19200" << "-";
+        QTest::newRow("9600") << "ttyUSB0" << "9600" << "ttyUSB0" << "9600" << "9600" << "-";
+        QTest::newRow("4800") << "-" << "4800" << "COM1" << "9600" << "9600" << "9600";
+        QTest::newRow("empty speed") << "-" << "" << "COM1" << "9600" << "9600" << "9600";
+        QTest::newRow("speed with blank") << "-" << " 9600" << "COM1" << "9600" << "9600" << "9600";
+    }
+    void storedPortAndSpeed() {
+        QFETCH(QString, port);
+        QFETCH(QString, speed);
+        QFETCH(QString, setPort);
+        QFETCH(QString, setSpeed);
+        QFETCH(QString, speedAfter);
+        QFETCH(QString, speedBox);
+        EngineRig rig;
+        if (port != "-")
+            rig.store.set(QStringLiteral("Port"), port);
+        if (speed != "-")
+            rig.store.set(QStringLiteral("Speed"), speed);
+        rig.line.connected.insert(0);
+        QCOMPARE(rig.engine.Comm_setting(), QStringLiteral("ok"));
+        QVERIFY(rig.line.ops.contains("SetPort:" + setPort));
+        QVERIFY(rig.line.ops.contains("SetSpeed:" + setSpeed));
+        QCOMPARE(rig.store.get(QStringLiteral("Port")), setPort); // a missing port is stored
+        QCOMPARE(rig.ui.commPort, setPort);
+        QCOMPARE(rig.store.contains(QStringLiteral("Speed")) ? rig.store.get(QStringLiteral("Speed")) : QString("-"),
+                 speedAfter);
+        QCOMPARE(rig.ui.commSpeed.isNull() ? QString("-") : rig.ui.commSpeed, speedBox);
+    }
+
     void demonstrationModeOpensNothing() {
         EngineRig rig;
         rig.t.Demo_flag = -1;

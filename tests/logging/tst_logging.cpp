@@ -167,11 +167,11 @@ private slots:
         const QByteArray names =
             QString::fromUtf8("\"Boiler \"\"A\"\"\",\"ABCDEFGHIJKL\",\"Ch05\",").toUtf8();
         const QByteArray expected = headings + names + QString::fromUtf8("\"炉温度\",\r\n").toUtf8() +
-                                    "\"3/5/24\",\"9:07:03 AM UTC\",\"25.3\",\"\",\"1372\",\"-20.0\",\r\n"
-                                    "\"3/5/24\",\"9:07:13 AM UTC\",\"25.4\",\"123\",\"1372\",\"-20.0\",\r\n" +
+                                    "\"3/5/24\",\"9:07:03 AM\",\"25.3\",\"\",\"1372\",\"-20.0\",\r\n"
+                                    "\"3/5/24\",\"9:07:13 AM\",\"25.4\",\"123\",\"1372\",\"-20.0\",\r\n" +
                                     headings + names +
                                     "\r\n"
-                                    "\"3/5/24\",\"9:07:13 AM UTC\",\"25.4\",\"123\",\"1372\",\r\n";
+                                    "\"3/5/24\",\"9:07:13 AM\",\"25.4\",\"123\",\"1372\",\r\n";
         QCOMPARE(readAll(file), expected);
     }
 

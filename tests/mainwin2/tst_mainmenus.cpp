@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -44,6 +46,23 @@ ModalWatch::Answer cancelPrinter() {
     return [](QDialog *d) { qobject_cast<prnselect *>(d)->prnCancel()->click(); };
 }
 
+// One line per item, indented by its depth: name, caption ("-" for a separator), and the
+// marks "checkable" or "shortcut" where an item has them.
+void listMenu(const QList<QAction *> &actions, int depth, QStringList &out) {
+    for (QAction *a : actions) {
+        const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+        QString line = QString(depth * 2, QLatin1Char(' ')) + name + QLatin1Char('|') +
+                       (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->isCheckable())
+            line += QStringLiteral("|checkable");
+        if (!a->shortcut().isEmpty())
+            line += QStringLiteral("|shortcut");
+        out << line;
+        if (a->menu())
+            listMenu(a->menu()->actions(), depth + 1, out);
+    }
+}
+
 QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -54,6 +73,7 @@ QByteArray readAll(const QString &path) {
 class TestMainMenus : public QObject {
     Q_OBJECT
 private slots:
+    void menuTree();
     void commandsEnabled_data();
     void commandsEnabled();
     void modelessWindowsOpen_data();
@@ -72,6 +92,42 @@ private slots:
     void help_data();
     void help();
 };
+
+void TestMainMenus::menuTree() {
+    Rig rig;
+    QStringList tree;
+    listMenu(rig.w->menuBar()->actions(), 0, tree);
+    QStringList expected{"mnuFile|File(&F)",
+                         "  mnupsel|Printer Selection(&S)",
+                         "  mnuFilePrint|Print(&P)",
+                         "  numlin1|-",
+                         "  mnuEnd|End(&E)",
+                         "mnuSetting|Setting(&S)",
+                         "  mnuCHname|Channel name(&C)",
+                         "  mnuColor|Alarm color(&A)",
+                         "  mnuTime|Time out period selection(&T)"};
+    const QList<int> ms{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1500, 2000, 3000, 4000};
+    const QString keys = QStringLiteral("QWERTYUIOPASDF");
+    for (int n = 1; n <= MainMenus::kTimeouts; ++n)
+        expected << QStringLiteral("    mnuTime1_%1|%2 msec(&%3)|checkable")
+                        .arg(n)
+                        .arg(ms[n - 1])
+                        .arg(keys[n - 1]);
+    expected << "mnuUser|User(&U)"
+             << "  mnuSave|Setting value Save/Load(&G)"
+             << "    mnuSave_CH|Channel(&C)"
+             << "    mnuSave_ALL|All channels(&A)"
+             << "  numlin2|-"
+             << "  numhyst|Alarm history(&A)"
+             << "numhelp|Help(&H)"
+             << "  numhelp2|Help(&M)"
+             << "  numlin3|-"
+             << "  numabout|Version information(&V)";
+    QCOMPARE(tree, expected);
+    // No mark before the port set-up has chosen the time-out.
+    for (int n = 1; n <= MainMenus::kTimeouts; ++n)
+        QVERIFY(!rig.w->menus().mnuTime1[n]->isChecked());
+}
 
 void TestMainMenus::commandsEnabled_data() {
     QTest::addColumn<bool>("services");

@@ -31,6 +31,7 @@ private slots:
     void tileStates();
     void lastPageHidesSpareTiles();
     void pageChangeRenamesTilesAtOnce();
+    void commErrorTileOfNewPageShowsNoOtherValues();
     void displayChoiceLayout();
     void otherTabKeepsLayoutAndResetsItem();
     void engineMarksTile();
@@ -169,6 +170,45 @@ void TestMainDisplay::pageChangeRenamesTilesAtOnce() {
     refresh();
     QCOMPARE(view().tile(5)->DispPv->text(), QStringLiteral("25"));
     QVERIFY(!shown(view().tile(6)));
+}
+
+void TestMainDisplay::commErrorTileOfNewPageShowsNoOtherValues() {
+    SharedTables &t = rig->t;
+    t.PV_data[5] = 55;
+    t.Para_data[5][ItemSV] = 66;
+    t.Para_data[5][ItemAT] = 1;
+    t.Stat_data[5] = 0x104; // alarm 1 and overscale
+    t.Alm1_color = kAlm1;
+    t.PV_data[25] = 25;
+    t.Para_data[25][ItemSV] = 26;
+    refresh();
+    const Tile *tile = view().tile(5);
+    QCOMPARE(tile->DispSv->text(), QStringLiteral("66"));
+
+    // Channel 26 (tile 5 of page 2) is in communication error: it shows its mark and none of
+    // channel 6's values under its name.
+    t.CommErr_flag[25] = 1;
+    view().tabStrip()->setCurrentIndex(1);
+    refresh();
+    QVERIFY(shown(tile));
+    QVERIFY(shown(tile->Label4));
+    QCOMPARE(tile->title(), QStringLiteral("Name26"));
+    QCOMPARE(tile->DispPv->text(), QString());
+    QCOMPARE(tile->DispSv->text(), QString());
+    QCOMPARE(tile->Label_Unit->text(), QString());
+    for (const Lamp *l : {tile->Label_A1, tile->Label_LP, tile->Label_SB, tile->Label_at})
+        QCOMPARE(int(l->fill()), 0xFFFFFF);
+
+    // Once it answers again it shows its own values, and they stay frozen during a later error.
+    t.CommErr_flag[25] = 0;
+    refresh();
+    QCOMPARE(tile->DispPv->text(), QStringLiteral("25"));
+    t.CommErr_flag[25] = 1;
+    t.PV_data[25] = 99;
+    refresh();
+    QCOMPARE(tile->DispPv->text(), QStringLiteral("25"));
+    QCOMPARE(tile->DispSv->text(), QStringLiteral("26"));
+    QCOMPARE(tile->Label_Unit->text(), QStringLiteral("deg.C"));
 }
 
 void TestMainDisplay::displayChoiceLayout() {

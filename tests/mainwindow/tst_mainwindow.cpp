@@ -1,10 +1,13 @@
 // The main window's frame: captions from the string table, the time-out menu, the status bar
 // and messages the core writes, channel names, the chart inputs fed by every refresh, and the
 // unload handler.
+#include "AllChannelsTab.h"
 #include "BarGr.h"
 #include "MainView.h"
 #include "MainWindowRig.h"
+#include "SettingRow.h"
 #include "SettingView.h"
+#include "StringTable.h"
 #include "Tile.h"
 #include "ValueText.h"
 #include "Velmorcomm.h"
@@ -30,6 +33,15 @@ public:
     QList<int> calls;
 };
 
+// True when the label shows the whole text on one line (a framed label indents its text by
+// half an 'x').
+bool fits(const QLabel *l, const QString &text) {
+    const QFontMetrics fm(l->font());
+    const int indent =
+        l->indent() >= 0 ? l->indent() : (l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    return fm.horizontalAdvance(text) + indent <= l->contentsRect().width();
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -45,6 +57,7 @@ private slots:
     void chartFeedFollowsChanges();
     void restoreAndReadMainTab();
     void unloadHandlerDecides();
+    void textsFitTheirControls();
 };
 
 void TestMainWindow::captions() {
@@ -223,6 +236,40 @@ void TestMainWindow::unloadHandlerDecides() {
     QVERIFY(w.close());
     QCOMPARE(asked, 2);
     QVERIFY(!w.isVisible());
+}
+
+void TestMainWindow::textsFitTheirControls() {
+    // Channel names of 12 wide characters, every selection text and every reason text show
+    // whole on the Setting display, and so do the selection values of the All-channels tab.
+    Rig rig;
+    MainDisp &w = *rig.w;
+    w.channelNamesChanged(QStringList(kChannels, QStringLiteral("WWWWWWWWWWWW")));
+    const SettingRow &row = w.settingView()->row(0);
+    QVERIFY(fits(row.label_setdata, QStringLiteral("WWWWWWWWWWWW")));
+    SharedTables &t = rig.t;
+    AllChannelsTab &batch = *w.allChannelsTab();
+    for (int item : {ItemLOCK, ItemA1ACT, ItemComOut, ItemA1Rev, ItemInput, ItemDirRev, ItemEvent}) {
+        for (int model : {0, int(ModelRestricted)}) {
+            for (int value = 0; value <= 17; ++value) {
+                t.Model_data[0] = int16_t(model);
+                t.Para_data[0][ItemInput] = int16_t(item == ItemInput ? value : 0);
+                t.Para_data[0][item] = int16_t(value);
+                t.Batch_data[item] = int16_t(value);
+                if (item != ItemComOut) {
+                    const QString text = DispData_text(t, item, 0);
+                    QVERIFY2(fits(row.Select_comand, text), qPrintable(text));
+                }
+                if (const QLabel *label = batch.Setdata_Para2(item - kFirstSetItem)) {
+                    const QString text = BatchData_text(t, item);
+                    QVERIFY2(fits(label, text), qPrintable(text));
+                }
+            }
+        }
+    }
+    for (int id : {451, 227, 222, 224, 270}) {
+        QVERIFY2(fits(row.settin_inf, LoadResString(id)), qPrintable(LoadResString(id)));
+        QVERIFY2(fits(row.Select_comand, LoadResString(id)), qPrintable(LoadResString(id)));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

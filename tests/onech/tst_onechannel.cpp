@@ -472,6 +472,18 @@ private slots:
             QCOMPARE(info().Label1[i]->text(), QStringLiteral("Sec"));
         for (int i = 0; i < 2; ++i)
             QCOMPARE(info().Label21[i]->text(), QStringLiteral("%"));
+        // Every row caption shows whole, also where it wraps onto a second line.
+        QList<QLabel *> rowCaptions;
+        for (QLabel *l : info().Label_Alm1)
+            rowCaptions << l;
+        for (QLabel *l : info().Label_Alm_LP)
+            rowCaptions << l;
+        for (QLabel *l : info().Label_oth) {
+            if (l)
+                rowCaptions << l;
+        }
+        for (const QLabel *l : rowCaptions)
+            QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(l->text()));
     }
 
     // --- Channel list and the stored choice ---

@@ -67,8 +67,14 @@ QPoint ChartCanvas::imagePixel(double x, double y) const {
     const QSize inner = contentsRect().size().expandedTo(QSize(1, 1));
     // Nearest pixel: a height computed through the single-precision plot factor (1899.9999)
     // lands on the same row as the grid line drawn at the exact value (1900).
-    const double px = std::floor(bounded(x) * inner.width() / kWidth + 0.5);
-    const double py = std::floor(bounded(y) * inner.height() / kHeight + 0.5);
+    double px = std::floor(bounded(x) * inner.width() / kWidth + 0.5);
+    double py = std::floor(bounded(y) * inner.height() / kHeight + 0.5);
+    // A position inside the surface stays on it: rounding to the nearest pixel would push the
+    // last half pixel of the width (the last samples of a long-scale plot) out of the image.
+    if (x >= 0.0 && x < kWidth)
+        px = std::min(px, inner.width() - 1.0);
+    if (y >= 0.0 && y < kHeight)
+        py = std::min(py, inner.height() - 1.0);
     return {int(bounded(px)), int(bounded(py))};
 }
 

@@ -41,8 +41,6 @@ public:
     // Writes the given records of one file in the given order, in one opening.
     bool writeRecords(ChartTrace kind, std::initializer_list<Record> records) const;
     bool writeRecords(ChartTrace kind, const QVector<Record> &records) const;
-    // Writes the records first, first + 1, ... from values, in one opening.
-    bool writeRun(ChartTrace kind, int first, const int32_t *values, int count) const;
     // Shared records: the same writes to ZDKCHART1.DAT, then to ZDKCHART2.DAT. Both files
     // are tried; false when either write failed.
     bool writeShared(std::initializer_list<Record> records) const;

@@ -1,0 +1,60 @@
+// The start-up's windows as the program runs them: the splash with its progress bar, and the
+// communication-conditions dialog that a failed address search opens while the splash is up.
+#include "MonitorWindow.h"
+#include "OpuningDisp.h"
+#include "SettingsStore.h"
+#include "SharedData.h"
+#include "StringTable.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace zdk;
+
+class TestSplash : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setLanguage(Language::English); }
+
+    // The dialog of a failed search comes up modal while the splash is shown; the splash
+    // does not hold itself above other windows (it would cover the dialog) and stays up
+    // until the start-up read has ended.
+    void dialogOverSplash() {
+        QTemporaryDir dir;
+        SharedTables t;
+        SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
+        MonitorWindow w(t, store, nullptr);
+        w.splashShow();
+        QPointer<OpuningDisp> splash = w.splash();
+        QVERIFY(splash && splash->isVisible());
+        QCOMPARE(splash->findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("QRA-ZDK07T"));
+
+        bool dialogShown = false;
+        bool splashOnTop = true;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            dialogShown = dialog && dialog->isVisible() && dialog != splash;
+            splashOnTop = splash && splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (dialog)
+                dialog->close();
+        });
+        QVERIFY(w.commDialogExec()); // closed without "Shut down"
+        QVERIFY(dialogShown);
+        QVERIFY(!splashOnTop);
+        QVERIFY(splash && splash->isVisible());
+
+        w.splashProgress(3610, OpuningDisp::kProgressMaximum);
+        QCOMPARE(splash->progressBar()->maximum(), 3705);
+        QCOMPARE(splash->progressBar()->value(), 3610);
+        w.splashClose();
+        QVERIFY(!splash);
+    }
+};
+
+QTEST_MAIN(TestSplash)
+#include "tst_splash.moc"
