@@ -104,10 +104,13 @@ void Tile::refresh(const SharedTables &t, TextCache &texts, const TileTexts &tx,
         setCommErrorMark(true, tx.commError);
         return;
     }
-    valuesCh = ch;
     setShown(Label4, false);
+    // An input type without a unit keeps the unit shown, but never another channel's.
     if (const QString *unit = unitText(t, tx, ch))
         setLabelText(Label_Unit, *unit);
+    else if (valuesCh != ch)
+        setLabelText(Label_Unit, QString());
+    valuesCh = ch;
     setShown(this, true);
     const int16_t stat = t.Stat_data[ch];
     const bool outOfScale = stat & (StatOverscale | StatUnderscale);

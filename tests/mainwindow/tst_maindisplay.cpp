@@ -209,6 +209,13 @@ void TestMainDisplay::commErrorTileOfNewPageShowsNoOtherValues() {
     QCOMPARE(tile->DispPv->text(), QStringLiteral("25"));
     QCOMPARE(tile->DispSv->text(), QStringLiteral("26"));
     QCOMPARE(tile->Label_Unit->text(), QStringLiteral("deg.C"));
+
+    // Back on page 1, channel 6 with an input type that has no unit: no unit of channel 26.
+    t.Para_data[5][ItemInput] = 18;
+    view().tabStrip()->setCurrentIndex(0);
+    refresh();
+    QCOMPARE(tile->DispSv->text(), QStringLiteral("66"));
+    QCOMPARE(tile->Label_Unit->text(), QString());
 }
 
 void TestMainDisplay::displayChoiceLayout() {

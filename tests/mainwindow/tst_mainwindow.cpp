@@ -270,6 +270,8 @@ void TestMainWindow::textsFitTheirControls() {
         QVERIFY2(fits(row.settin_inf, LoadResString(id)), qPrintable(LoadResString(id)));
         QVERIFY2(fits(row.Select_comand, LoadResString(id)), qPrintable(LoadResString(id)));
     }
+    for (const QPushButton *b : {row.Command_OUT, row.Command_AT})
+        QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
 }
 
 QTEST_MAIN(TestMainWindow)
