@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MonitorHome.h"
+
 using zdk::SettingsStore;
 using zdk::SimProcess;
 
@@ -35,24 +37,10 @@ const QRegularExpression
 class TestLoggingResume : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home;
+    zdk::MonitorHome home;
     SimProcess sim;
 
-    QString dataDir() const { return home.filePath(QStringLiteral("data")); }
-    QString configDir() const { return home.filePath(QStringLiteral("config")); }
-    QString iniPath() const { return configDir() + QStringLiteral("/VELMOR DRAVIX.ini"); }
-    QString logFile() const { return dataDir() + QStringLiteral("/runs/oven line.csv"); }
-
-    QProcessEnvironment monitorEnvironment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataDir());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZDK_AUTO_ANSWER"), QStringLiteral("1"));
-        env.remove(QStringLiteral("ZDK480_ACCESS_CODE_FILE"));
-        return env;
-    }
+    QString logFile() const { return home.dataDir() + QStringLiteral("/runs/oven line.csv"); }
 
     QByteArray logBytes() const {
         QFile f(logFile());
@@ -88,7 +76,7 @@ private slots:
         QVERIFY(QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner |
                                                                     QFileDevice::WriteOwner |
                                                                     QFileDevice::ExeOwner));
-        QFile code(configDir() + QStringLiteral("/zdk480/access-code"));
+        QFile code(home.configDir() + QStringLiteral("/zdk480/access-code"));
         QVERIFY(code.open(QIODevice::WriteOnly));
         code.write("5A3C\n");
         code.close();
@@ -104,7 +92,7 @@ private slots:
 
         // Logging was on at the last exit: every second, continued into the earlier file,
         // channel 1..3 ticked (channel 4 too, but it does not answer).
-        SettingsStore store(iniPath());
+        SettingsStore store(home.iniPath());
         store.set(QStringLiteral("Port"), sim.ptyPath());
         store.set(QStringLiteral("Time_Count"), QStringLiteral("1"));
         store.set(QStringLiteral("log_start"), QStringLiteral("1"));
@@ -118,7 +106,7 @@ private slots:
 
     void resumesAndRecordsUntilTheEnd() {
         QProcess monitor;
-        monitor.setProcessEnvironment(monitorEnvironment());
+        monitor.setProcessEnvironment(home.environment());
         monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
         QVERIFY(monitor.waitForStarted());
@@ -167,7 +155,7 @@ private slots:
             QCOMPARE(channel2[i], i < firstEmpty ? QStringLiteral("250") : QString());
 
         // Logging stays on for the next start; the run's set-up is saved as it was.
-        SettingsStore store(iniPath());
+        SettingsStore store(home.iniPath());
         QCOMPARE(store.get("log_start"), QStringLiteral("1"));
         QCOMPARE(store.get("Log_Filename"), logFile());
         QCOMPARE(store.get("Logtim"), QStringLiteral("0"));

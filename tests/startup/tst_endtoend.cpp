@@ -11,39 +11,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MonitorHome.h"
+
 using zdk::SettingsStore;
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home;
+    zdk::MonitorHome home;
     QProcess sim;
     QString device;
 
-    QString dataDir() const { return home.filePath(QStringLiteral("data")); }
-    QString configDir() const { return home.filePath(QStringLiteral("config")); }
-    QString iniPath() const { return configDir() + QStringLiteral("/VELMOR DRAVIX.ini"); }
-    QString programFolder() const { return dataDir() + QStringLiteral("/zdk480-monitor"); }
-
-    QProcessEnvironment monitorEnvironment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataDir());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZDK_AUTO_ANSWER"), QStringLiteral("1"));
-        env.remove(QStringLiteral("ZDK480_ACCESS_CODE_FILE"));
-        return env;
-    }
 
     QStringList historyFiles() const {
-        return QDir(programFolder() + QStringLiteral("/History")).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        return QDir(home.programFolder() + QStringLiteral("/History")).entryList({QStringLiteral("*.txt")}, QDir::Files);
     }
     QString historyText() const {
         const QStringList files = historyFiles();
         if (files.size() != 1)
             return {};
-        QFile f(programFolder() + QStringLiteral("/History/") + files.first());
+        QFile f(home.programFolder() + QStringLiteral("/History/") + files.first());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     static QStringList listing(const QString &root) {
@@ -69,7 +56,7 @@ private slots:
             QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
         QVERIFY(QFile::setPermissions(home.filePath("runtime"),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        QFile code(configDir() + QStringLiteral("/zdk480/access-code"));
+        QFile code(home.configDir() + QStringLiteral("/zdk480/access-code"));
         QVERIFY(code.open(QIODevice::WriteOnly));
         code.write("5A3C\n");
         code.close();
@@ -86,7 +73,7 @@ private slots:
         QVERIFY2(first.startsWith(QLatin1String("PTY ")), qPrintable(first));
         device = first.mid(4);
 
-        SettingsStore store(iniPath());
+        SettingsStore store(home.iniPath());
         store.set(QStringLiteral("Port"), device);
         store.set(QStringLiteral("Time_Count"), QStringLiteral("1"));
         store.set(QStringLiteral("SSTAB2"), QStringLiteral("2"));
@@ -105,7 +92,7 @@ private slots:
 
     void runStopAndLook() {
         QProcess monitor;
-        monitor.setProcessEnvironment(monitorEnvironment());
+        monitor.setProcessEnvironment(home.environment());
         monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
         QVERIFY(monitor.waitForStarted());
@@ -120,7 +107,7 @@ private slots:
         // A second copy is refused while this one runs and touches no file.
         const QStringList dataBefore = listing(home.path());
         QProcess second;
-        second.setProcessEnvironment(monitorEnvironment());
+        second.setProcessEnvironment(home.environment());
         second.start(qEnvironmentVariable("ZDK_MONITOR"), {});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -167,10 +154,10 @@ private slots:
                      .hasMatch(),
                  qPrintable(fileName));
         for (const char *folder : {"Logging", "Setdata"})
-            QVERIFY(QFileInfo(programFolder() + QLatin1Char('/') + QLatin1String(folder)).isDir());
+            QVERIFY(QFileInfo(home.programFolder() + QLatin1Char('/') + QLatin1String(folder)).isDir());
 
         // The preferences saved at the end: restored values back, defaults written.
-        SettingsStore store(iniPath());
+        SettingsStore store(home.iniPath());
         QCOMPARE(store.get("Port"), device);
         QCOMPARE(store.get("SSTab2"), QStringLiteral("2"));
         QCOMPARE(store.get("Time_Count"), QStringLiteral("1"));
