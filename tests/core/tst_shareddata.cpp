@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace zdk;
 
@@ -51,6 +52,73 @@ private slots:
         QCOMPARE(timeoutMs(0), 0);
         QCOMPARE(timeoutMs(15), 0);
     }
+    // Every item code's parameter code on the link, as the instruments know them.
+    void parameterCodes_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("code");
+        const char *codes[] = {"0080", "0081", "0083", "0085", "00A0", "00A1", "00A2", "FB9C", "FBA0", "FBA2",
+                               "0001", "0003", "0004", "0006", "0007", "0008", "000B", "0010", "0011", "0012",
+                               "0013", "0014", "0015", "001B", "001C", "001D", "001E", "0023", "0025", "0029",
+                               "0033", "0034", "0037", "0040", "0044", "0045", "0046", "0047", "0070"};
+        for (int item = 0; item <= kReReadItem; ++item)
+            QTest::addRow("item %d", item) << item << QString::fromLatin1(codes[item]);
+    }
+    void parameterCodes() {
+        QFETCH(int, item);
+        QFETCH(QString, code);
+        QCOMPARE(QString::fromLatin1(kParaCodeTable[item]), code);
+    }
+    void parameterCodeTableShape() {
+        QCOMPARE(int(kParaCodeTable.size()), 40);
+        QVERIFY(QString::fromLatin1(kParaCodeTable[39]).isEmpty());
+        // The instrument reads the codes as four upper-case hexadecimal digits.
+        for (int item = 0; item <= kReReadItem; ++item) {
+            int16_t v = 0;
+            const QString code = QString::fromLatin1(kParaCodeTable[item]);
+            QVERIFY2(parseHex4(code, v) && code == code.toUpper(), qPrintable(code));
+        }
+    }
+
+    void timeouts_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("ms");
+        const int ms[] = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1500, 2000, 3000, 4000};
+        for (int n = 1; n <= 14; ++n)
+            QTest::addRow("choice %d", n) << n << ms[n - 1];
+        for (int n : {-1, 0, 15, 32767})
+            QTest::addRow("invalid %d", n) << n << 0;
+    }
+    void timeouts() {
+        QFETCH(int, choice);
+        QFETCH(int, ms);
+        QCOMPARE(timeoutMs(choice), ms);
+        QCOMPARE(validTimeoutNo(choice), ms != 0);
+    }
+
+    // The tables start at zero except the fields with a start value of their own.
+    void startValues() {
+        const auto t = std::make_unique<SharedTables>();
+        QCOMPARE(int(t->Set_item), 10);
+        QCOMPARE(int(t->Timeout_no), 2);
+        QCOMPARE(t->Alm1_color, 255);
+        QCOMPARE(t->Alm2_color, 255);
+        QCOMPARE(int(t->Hist_row), 1);
+        for (int ch = 0; ch < kChannels; ++ch) {
+            for (int item = 0; item < kParaColumns; ++item)
+                QCOMPARE(int(t->Para_data[ch][item]), 0);
+            for (const auto *table : {&t->PV_data, &t->MV_data, &t->Stat_data, &t->Model_data, &t->Opt2_data,
+                                      &t->NotConnect_flag, &t->CommErr_flag, &t->AT_latch})
+                QCOMPARE(int((*table)[ch]), 0);
+        }
+        for (int16_t v : t->Batch_data)
+            QCOMPARE(int(v), 0);
+        for (const HistLine &row : t->Hist_data)
+            QVERIFY(row.Date.isEmpty() && row.Time.isEmpty() && row.Channel.isEmpty() && row.Contents.isEmpty());
+        QCOMPARE(int(t->Comm_state), 0);
+        QCOMPARE(int(t->Set_decimal), 0);
+        QCOMPARE(int(t->Demo_flag), 0);
+    }
+
     void settingsNamesIgnoreCase() {
         QTemporaryDir dir;
         const QString file = dir.filePath("store.ini");
