@@ -89,6 +89,28 @@ private slots:
         QCOMPARE(rig.shown(450, 3792), QColor(Qt::black)); // bottom border
     }
 
+    // The scale is drawn at load, before the window is laid out; when the surface then takes
+    // its real size the grid must stay thin lines, not a scaled-up picture of the small one.
+    void gridSurvivesLayout() {
+        setLanguage(Language::English);
+        SharedTables t;
+        ChartFolder folder;
+        ScriptedPrompt prompt;
+        Velmor_ChartCtl c(t);
+        c.setSettingsFolder(folder.dir.path());
+        c.setYScaleDivision(QStringLiteral("4"));
+        c.ScaleSet(); // on the surface as created, before any layout
+        c.resize(1000, 600);
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        const ChartCanvas &canvas = *c.picCanbus();
+        QVERIFY(canvas.image().height() > 100);
+        QCOMPARE(countInColumn(canvas, 450, kGrey), 3);
+        QCOMPARE(imageColor(canvas, 450, 1900), kGrey);
+        QCOMPARE(imageColor(canvas, 450, 1500), kWhite);
+        QCOMPARE(imageColor(canvas, 450, 3792), QColor(Qt::black));
+    }
+
     // One sample draws a point and a vertical line in one column and repaints that strip only.
     void sampleDrawsNewStrip() {
         ChartRig rig;

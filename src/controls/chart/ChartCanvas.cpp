@@ -44,12 +44,11 @@ void ChartCanvas::ensureImage() {
     const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
     if (img.size() == size)
         return;
-    if (img.isNull()) {
-        img = QImage(size, QImage::Format_RGB32);
-        img.fill(Qt::white);
-    } else {
-        img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
+    const bool resized = !img.isNull();
+    img = QImage(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    if (resized && redraw_)
+        redraw_();
 }
 
 void ChartCanvas::resizeEvent(QResizeEvent *event) {

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
+#include <functional>
 
 namespace zdk {
 
@@ -30,6 +31,9 @@ public:
     // Pixel of a canvas position, in this widget's coordinates (frame included).
     QPoint widgetPixel(double x, double y) const;
     const QImage &image() const { return img; }
+    // Called after the surface changed its size in pixels: the drawing was wiped (white), since a
+    // scaled copy would turn one-pixel lines into bands; the owner draws its scale again.
+    void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
     // Number of drawing calls since creation (lines and points), for tests and benchmarks.
     int drawCalls() const { return calls; }
 
@@ -46,6 +50,7 @@ private:
 
     QImage img;
     int calls = 0;
+    std::function<void()> redraw_;
 };
 
 } // namespace zdk

@@ -88,6 +88,8 @@ public:
     // Redraws the scale over the canvas (grid, borders, Y and X texts) from the scale labels
     // and sets Charttime from the record period. Does not clear the canvas.
     void ScaleSet();
+    // The grid lines and borders of the current scale, drawn over what the surface holds.
+    void drawGrid();
     // Text colours of the legend's PV and SV labels for the selected traces of the selection
     // page in view.
     void text_color_ref();

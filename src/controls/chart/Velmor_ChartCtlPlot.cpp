@@ -34,7 +34,6 @@ constexpr int kGridBottom = 4000; // vertical lines run past the inner height
 
 void Velmor_ChartCtl::ScaleSet() {
     ChartScalePanel &s = *scale_;
-    ChartCanvas &canvas = *plot_->picCanbus();
 
     setCharttime(chartnum::roundedInt32(leadingNumber(s.lblChartitv->text()) * 1000.0));
 
@@ -48,6 +47,19 @@ void Velmor_ChartCtl::ScaleSet() {
     plot_->lblYscal(1)->setText(QString::number(double(span) / 2.0 + plotLow_, 'g', 10));
     plot_->lblYscal(2)->setText(QString::number(plotLow_));
 
+    drawGrid();
+
+    // Elapsed time under each vertical line, in minutes.
+    const double period = timer_->interval() / 1000.0;
+    const double perUnit =
+        s.optShort->isChecked() ? double(kCanvasWidth) / 9000.0 : double(kCanvasWidth) / 600.0;
+    for (int i = 0; i <= 10; ++i)
+        plot_->lblXscal(i)->setText(QString::number(std::nearbyint(period * i * perUnit), 'f', 0));
+}
+
+void Velmor_ChartCtl::drawGrid() {
+    const ChartScalePanel &s = *scale_;
+    ChartCanvas &canvas = *plot_->picCanbus();
     // Horizontal grid: d divisions of the height. Fewer than one division draws no line.
     const int divisions = chartnum::labelInt16(s.Lbl_Y->text());
     if (divisions >= 1) {
@@ -60,13 +72,6 @@ void Velmor_ChartCtl::ScaleSet() {
         canvas.line(x, 0, x, kGridBottom, kGridColor);
     canvas.line(kCanvasWidth, 0, kCanvasWidth, kGridBottom, kBlack);
     canvas.line(0, kBottomBorder, kCanvasWidth, kBottomBorder, kBlack);
-
-    // Elapsed time under each vertical line, in minutes.
-    const double period = timer_->interval() / 1000.0;
-    const double perUnit =
-        s.optShort->isChecked() ? double(kCanvasWidth) / 9000.0 : double(kCanvasWidth) / 600.0;
-    for (int i = 0; i <= 10; ++i)
-        plot_->lblXscal(i)->setText(QString::number(std::nearbyint(period * i * perUnit), 'f', 0));
 }
 
 void Velmor_ChartCtl::auto_run() {
