@@ -1,5 +1,7 @@
 #include "SubDisp_Alarm.h"
 
+#include "BgrColor.h"
+
 #include "Preferences.h"
 #include "Prompt.h"
 #include "SettingsStore.h"
@@ -65,16 +67,6 @@ SubDisp_Alarm::SubDisp_Alarm(SharedTables &tables, SettingsStore &store_, QWidge
     Form_Load();
 }
 
-QColor SubDisp_Alarm::toColor(qint32 bgr) {
-    const quint32 v = static_cast<quint32>(bgr);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-qint32 SubDisp_Alarm::fromColor(const QColor &color) {
-    const QColor rgb = color.toRgb();
-    return static_cast<qint32>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
-}
-
 void SubDisp_Alarm::Form_Load() {
     const std::array<const char *, 2> valueNames = {pref::Alm1color, pref::Alm2color};
     for (int i = 0; i < 2; ++i) {
@@ -108,7 +100,7 @@ void SubDisp_Alarm::setSample(int index, qint32 color) {
 
 void SubDisp_Alarm::paintSample(int index) {
     QPalette palette = samples[index]->palette();
-    palette.setColor(QPalette::Window, toColor(pending[index]));
+    palette.setColor(QPalette::Window, colorFromBgr(pending[index]));
     samples[index]->setPalette(palette);
 }
 
@@ -122,8 +114,8 @@ void SubDisp_Alarm::openFromMenu() {
 void SubDisp_Alarm::Cmd_Alm_Click(int index) {
     // The dialog opens on the applied colour of that kind, not on the pending sample.
     const qint32 applied = index == 0 ? t.Alm1_color : t.Alm2_color;
-    if (const std::optional<QColor> chosen = Prompt::color(this, toColor(applied)))
-        setSample(index, fromColor(*chosen));
+    if (const std::optional<QColor> chosen = Prompt::color(this, colorFromBgr(applied)))
+        setSample(index, bgrFromColor(*chosen));
 }
 
 void SubDisp_Alarm::Cmd_Def_Click() {

@@ -53,10 +53,6 @@ public:
     QPushButton *Cmd_OK() const { return okKey; }
     QPushButton *Cmd_End() const { return endKey; }
 
-    // &H00BBGGRR <-> QColor (bits above the 24 colour bits are ignored).
-    static QColor toColor(qint32 bgr);
-    static qint32 fromColor(const QColor &color);
-
 public slots:
     void reject() override; // Escape: as Cancel
 

@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
+#include "BgrColor.h"
 #include "SubDisp_Alarm.h"
 #include "SubDisp_History.h"
 
@@ -87,16 +88,16 @@ private slots:
         QCOMPARE(w.Cmd_Alm(1)->text(), LoadResString(43));
         QCOMPARE(w.sample(0), color);
         QCOMPARE(t->Alm1_color, color);
-        QCOMPARE(background(w.Lbl_alm(0)), SubDisp_Alarm::toColor(color));
+        QCOMPARE(background(w.Lbl_alm(0)), colorFromBgr(color));
         QCOMPARE(t->Alm2_color, kRed);
         QCOMPARE(background(w.Lbl_alm(1)), QColor(Qt::red));
     }
 
     void colorConversion() {
-        QCOMPARE(SubDisp_Alarm::toColor(kGreen), QColor(0, 255, 0));
-        QCOMPARE(SubDisp_Alarm::toColor(0x123456), QColor(0x56, 0x34, 0x12));
-        QCOMPARE(SubDisp_Alarm::fromColor(QColor(0x56, 0x34, 0x12)), 0x123456);
-        QCOMPARE(SubDisp_Alarm::toColor(qint32(0x80FF0000)), QColor(0, 0, 255)); // high bits ignored
+        QCOMPARE(colorFromBgr(kGreen), QColor(0, 255, 0));
+        QCOMPARE(colorFromBgr(0x123456), QColor(0x56, 0x34, 0x12));
+        QCOMPARE(bgrFromColor(QColor(0x56, 0x34, 0x12)), 0x123456);
+        QCOMPARE(colorFromBgr(qint32(0x80FF0000)), QColor(0, 0, 255)); // high bits ignored
     }
 
     // A choice changes the sample only; the dialog opens on the applied colour each time.
