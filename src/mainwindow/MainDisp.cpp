@@ -66,14 +66,7 @@ QLabel *messageText(QWidget *parent, const char *name) {
 } // namespace
 
 MainDisp::MainDisp(SharedTables &tables, SettingsStore &settings, velmor::Velmorcomm *comm, QWidget *parent)
-    : MainDisp(tables, &settings, nullptr, comm, parent) {}
-
-MainDisp::MainDisp(SharedTables &tables, velmor::Velmorcomm *comm, QWidget *parent)
-    : MainDisp(tables, nullptr, std::make_unique<SettingsStore>(), comm, parent) {}
-
-MainDisp::MainDisp(SharedTables &tables, SettingsStore *settings, std::unique_ptr<SettingsStore> own,
-                   velmor::Velmorcomm *comm, QWidget *parent)
-    : QMainWindow(parent), t(tables), ownStore(std::move(own)), store(settings ? *settings : *ownStore),
+    : QMainWindow(parent), t(tables), store(settings),
       comm(comm), names(defaultNames()), texts(tables), feed(tables, texts), writes(tables),
       queuedWrite([this](int item, int ch) { writes.post(item, ch); }) {
     setObjectName(kMainDispWindow.toString());

@@ -83,8 +83,6 @@ public:
     // and the first entry of the setting-item list. The window stays hidden.
     MainDisp(SharedTables &tables, SettingsStore &store, velmor::Velmorcomm *comm = nullptr,
              QWidget *parent = nullptr);
-    // The same on the user's own settings store.
-    explicit MainDisp(SharedTables &tables, velmor::Velmorcomm *comm = nullptr, QWidget *parent = nullptr);
     ~MainDisp() override;
 
     // The communication object the time-out menu calls (may be set after construction).
@@ -215,8 +213,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    MainDisp(SharedTables &tables, SettingsStore *store, std::unique_ptr<SettingsStore> ownStore,
-             velmor::Velmorcomm *comm, QWidget *parent);
     void buildTabs(QWidget *central);
     void buildChartTab(QWidget *page);
     void chartFileProblem(const QString &problem);
@@ -236,7 +232,6 @@ private:
     std::unique_ptr<QPrinter> makePrinter() const;
 
     SharedTables &t;
-    std::unique_ptr<SettingsStore> ownStore;
     SettingsStore &store;
     velmor::Velmorcomm *comm = nullptr;
     std::function<bool()> unload;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "MainDisp.h"
+#include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
 
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -20,12 +22,14 @@ inline QStringList testNames() {
 }
 
 struct Rig {
+    QTemporaryDir dir; // the window's settings store: never the user's own
+    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
     SharedTables t;
     std::unique_ptr<MainDisp> w;
 
     explicit Rig(velmor::Velmorcomm *comm = nullptr) {
         setLanguage(Language::English);
-        w = std::make_unique<MainDisp>(t, comm);
+        w = std::make_unique<MainDisp>(t, store, comm);
         w->channelNamesChanged(testNames());
     }
 };
