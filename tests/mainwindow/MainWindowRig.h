@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
+#include "ViewTestUtil.h"
 
 #include <QTemporaryDir>
 #include <QStringList>
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace zdk::test {
-
-inline QStringList testNames() {
-    QStringList l;
-    for (int ch = 0; ch < kChannels; ++ch)
-        l.append(QStringLiteral("Name%1").arg(ch + 1, 2, 10, QLatin1Char('0')));
-    return l;
-}
 
 struct Rig {
     QTemporaryDir dir; // the window's settings store: never the user's own
@@ -33,8 +27,5 @@ struct Rig {
         w->channelNamesChanged(testNames());
     }
 };
-
-// The control's own shown/hidden state (its frames aside).
-inline bool shown(const QWidget *w) { return w && !w->isHidden(); }
 
 } // namespace zdk::test

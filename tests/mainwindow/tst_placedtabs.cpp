@@ -4,7 +4,7 @@
 // the alarm-colour samples.
 #include "AllChannelsTab.h"
 #include "LoggingTab.h"
-#include "MainWin2Rig.h"
+#include "ServicedWindowRig.h"
 #include "OneChannelTab.h"
 #include "Setting2_Disp.h"
 #include "SettingView.h"

@@ -1,5 +1,5 @@
 #include "ChannelNames.h"
-#include "Dialogs2TestUtil.h"
+#include "DialogTestUtil.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
 #include "SharedData.h"

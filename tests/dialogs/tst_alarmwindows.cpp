@@ -1,6 +1,6 @@
 #include "AlarmHistory.h"
 #include "ChannelNames.h"
-#include "Dialogs2TestUtil.h"
+#include "DialogTestUtil.h"
 #include "Preferences.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"

@@ -1,5 +1,5 @@
 #include "ChannelNames.h"
-#include "Dialogs2TestUtil.h"
+#include "DialogTestUtil.h"
 #include "EngineRig.h"
 #include "MessageIds.h"
 #include "ScriptedPrompt.h"

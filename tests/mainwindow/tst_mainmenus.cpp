@@ -1,7 +1,7 @@
 // The menu commands of the main window: which are enabled, the window each opens, the
 // printer selection loop, printing a capture of the window (to a PDF file here: there is no
 // printer on a test machine) and the no-printer message, the page fitting, and help.
-#include "MainWin2Rig.h"
+#include "ServicedWindowRig.h"
 #include "SubDisp_About.h"
 #include "SubDisp_Alarm.h"
 #include "SubDisp_AllSaveLoad.h"

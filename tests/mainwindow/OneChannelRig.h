@@ -10,6 +10,7 @@
 #include "StringTable.h"
 #include "TenKeyDialog.h"
 #include "TextCache.h"
+#include "ViewTestUtil.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -39,13 +40,6 @@ public:
     }
 };
 
-inline QStringList testNames(const QString &prefix = QStringLiteral("Name")) {
-    QStringList l;
-    for (int ch = 0; ch < kChannels; ++ch)
-        l.append(prefix + QStringLiteral("%1").arg(ch + 1, 2, 10, QLatin1Char('0')));
-    return l;
-}
-
 struct Rig {
     QTemporaryDir dir;
     SharedTables t;
@@ -65,11 +59,6 @@ struct Rig {
     void show(int ch) { view->tb3_CHName->setCurrentIndex(ch); }
     void refresh() { view->refresh(); }
 };
-
-// The control's own shown/hidden state (its parents aside).
-inline bool shown(const QWidget *w) {
-    return w && !w->isHidden();
-}
 
 inline int32_t fill(const Lamp *l) {
     return l->fill();

@@ -2,7 +2,7 @@
 // window go through the main window's write queue: a request waiting in the engine's mailbox
 // is never replaced; the write follows once the mailbox is free, with the values asked for
 // (put back into their cells when a poll or a re-read has read the old ones meanwhile).
-#include "MainWin2Rig.h"
+#include "ServicedWindowRig.h"
 #include "OneChannelTab.h"
 #include "SubDisp_SaveLoad.h"
 

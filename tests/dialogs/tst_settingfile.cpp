@@ -1,4 +1,4 @@
-#include "Dialogs2TestUtil.h"
+#include "DialogTestUtil.h"
 #include "SettingCheck.h"
 #include "SettingFile.h"
 #include "SettingTransfer.h"

@@ -4,7 +4,7 @@
 // read at start from the program folder.
 #include "ChartLegend.h"
 #include "ChartRecords.h"
-#include "MainWin2Rig.h"
+#include "ServicedWindowRig.h"
 #include "ProgramFolder.h"
 #include "TwipsScale.h"
 #include "ValueText.h"

@@ -4,7 +4,7 @@
 #include "AllChannelsTab.h"
 #include "ChannelNames.h"
 #include "CoreUi.h"
-#include "Dialogs2TestUtil.h"
+#include "DialogTestUtil.h"
 #include "EngineRig.h"
 #include "ScriptedPrompt.h"
 #include "Select2_Disp.h"

@@ -3,7 +3,7 @@
 // the request they post, and the writes that wait while the engine's mailbox is busy.
 #include "BarGr.h"
 #include "MainView.h"
-#include "MainWin2Rig.h"
+#include "ServicedWindowRig.h"
 #include "SelectDialog.h"
 #include "Select_Disp.h"
 #include "SettingView.h"
