@@ -118,6 +118,7 @@ double quantileMs(std::vector<qint64> v, double q) {
 
 // One thing to measure: the window's state, and the figures summed over the rounds.
 struct Case {
+    Case(const char *name, std::function<void(MainDisp &)> show) : name(name), show(std::move(show)) {}
     const char *name;
     std::function<void(MainDisp &)> show; // nullptr: the reference, the refresh left out
     long steps = 0;

@@ -1,5 +1,6 @@
 // Colours of the system are 24-bit values &H00BBGGRR: red in the low byte, blue in the
-// third. The top byte plays no part in drawing.
+// third. The top byte plays no part in drawing. For the windows and controls: the core itself
+// keeps these colours as plain numbers and draws nothing.
 #pragma once
 
 #include <QColor>
