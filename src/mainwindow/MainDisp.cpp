@@ -150,6 +150,7 @@ void MainDisp::buildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         panels[i] = new QLabel(this);
         panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        panels[i]->setTextFormat(Qt::PlainText);
         panels[i]->setMinimumWidth(i == 3 ? 240 : 120);
         panels[i]->setFrameShape(QFrame::Panel);
         panels[i]->setFrameShadow(QFrame::Sunken);
