@@ -3,6 +3,7 @@
 #include "CaptionTargets.h"
 #include "Captions.h"
 #include "ChannelNames.h"
+#include "LiteralText.h"
 #include "LogFile.h"
 #include "Preferences.h"
 #include "ProgramFolder.h"
@@ -113,6 +114,7 @@ void LoggingTab::build() {
     fileLabel = named<QLabel>(frame, "Savename_text");
     fileLabel->setFrameShape(QFrame::Panel);
     fileLabel->setFrameShadow(QFrame::Sunken);
+    fileLabel->setTextFormat(Qt::PlainText);
     fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileLabel->setMinimumWidth(360);
     paintBackground(fileLabel, QPalette::Window, kWhite);
@@ -159,7 +161,8 @@ QString LoggingTab::programFolder() const {
 
 void LoggingTab::setChannelNames(const QStringList &names) {
     for (int ch = 0; ch < kChannels; ++ch)
-        logBoxes[ch]->setText(ch < names.size() ? names.at(ch) : ChannelNames::defaultName(ch));
+        logBoxes[ch]->setText(
+            literalCaption(ch < names.size() ? names.at(ch) : ChannelNames::defaultName(ch)));
 }
 
 // --- The core's members and the preferences ---
