@@ -6,6 +6,10 @@
 // takes the whole records it has and the defaults of a new file for the rest, and writing a
 // record first completes such a file (or a missing one) with those defaults, so the file on
 // disk is always whole after a write.
+//
+// Every write replaces the whole file: the new content goes to a temporary file beside it,
+// is synced and renamed over it, so a failing write or a power cut leaves the old file or the
+// new one, never a mix.
 #pragma once
 
 #include "ChartRecords.h"
@@ -49,7 +53,9 @@ public:
     QString lastError() const { return error_; }
 
 private:
-    template <typename WriteAll> bool update(ChartTrace kind, WriteAll &&writeAll) const;
+    bool currentBytes(ChartTrace kind, QByteArray &bytes) const;
+    bool replace(ChartTrace kind, const QByteArray &bytes) const;
+    bool fail(const QString &file, const QString &reason) const; // records it; false
 
     QString folder_;
     mutable QString error_;
