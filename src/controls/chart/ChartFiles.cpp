@@ -1,6 +1,5 @@
 #include "ChartFiles.h"
 
-#include "DurableFile.h"
 #include "MessageIds.h"
 #include "ProgramFolder.h"
 #include "StringTable.h"
@@ -92,6 +91,7 @@ bool ChartFiles::replace(ChartTrace kind, const QByteArray &bytes) const {
 
 bool ChartFiles::fail(const QString &file, const QString &reason) const {
     error_ = file + QStringLiteral(": ") + reason;
+    writeFailure_ = {false, file, reason};
     return false;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ChartRecords.h"
+#include "DurableFile.h"
 
 #include <QString>
 #include <QVector>
@@ -51,6 +52,8 @@ public:
 
     // What went wrong in the last failing operation ("<path>: <reason>").
     QString lastError() const { return error_; }
+    // The file and the system's reason of the last failing write.
+    const FileWriteResult &lastWriteFailure() const { return writeFailure_; }
 
 private:
     bool currentBytes(ChartTrace kind, QByteArray &bytes) const;
@@ -59,6 +62,7 @@ private:
 
     QString folder_;
     mutable QString error_;
+    mutable FileWriteResult writeFailure_;
 };
 
 } // namespace zdk
