@@ -95,7 +95,8 @@ double exchangeMs(int count) {
 // Optional arguments: the folder to write in, the number of writes per figure (default 200).
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
+    const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString base = given.isEmpty() ? QCoreApplication::applicationDirPath() : given;
     const int count = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
     QTemporaryDir dir(base + QStringLiteral("/bench_files-XXXXXX"));
     if (!dir.isValid()) {
