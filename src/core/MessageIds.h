@@ -52,7 +52,11 @@ inline constexpr int ChartNotSaved = 929;  // followed by the reason
 inline constexpr int ChartFileShort = 930; // %1 the file, %2 its full size in bytes
 inline constexpr int ChartSettingsOutOfRange = 931;
 
+// --- Files the monitor writes ---
+inline constexpr int NotRegularFile = 950; // reason: a folder, FIFO or device in the file's place
+inline constexpr int NotCutBack = 951;     // %1 the system's reason
+
 inline constexpr int First = 900;
-inline constexpr int Last = 931;
+inline constexpr int Last = 951;
 
 } // namespace zdk::MsgId
