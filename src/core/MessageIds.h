@@ -52,7 +52,13 @@ inline constexpr int ChartNotSaved = 929;  // followed by the reason
 inline constexpr int ChartFileShort = 930; // %1 the file, %2 its full size in bytes
 inline constexpr int ChartSettingsOutOfRange = 931;
 
+// --- Printing ---
+inline constexpr int PrintFailed = 975;      // followed by the printer and the reason
+inline constexpr int PrintNotAccepted = 976; // reason: the printer refused the document
+inline constexpr int PrintNotSent = 977;     // reason: the document could not be sent
+inline constexpr int PrintNoPicture = 978;   // reason: the window gave no picture
+
 inline constexpr int First = 900;
-inline constexpr int Last = 931;
+inline constexpr int Last = 978;
 
 } // namespace zdk::MsgId
