@@ -26,6 +26,6 @@ void MonitorWindow::commDialogSetPort(const QString &port) { commDialog.setPort(
 
 void MonitorWindow::commDialogSetSpeed(const QString &speed) { commDialog.setSpeed(speed); }
 
-bool MonitorWindow::commDialogExec() { return commDialog.exec(); }
+bool MonitorWindow::commDialogExec() { return commDialog.exec(splashWindow.get()); }
 
 } // namespace zdk

@@ -56,7 +56,13 @@ inline constexpr int ChartSettingsOutOfRange = 931;
 inline constexpr int NotRegularFile = 950; // reason: a folder, FIFO or device in the file's place
 inline constexpr int NotCutBack = 951;     // %1 the system's reason
 
+// --- Printing ---
+inline constexpr int PrintFailed = 975;      // followed by the printer and the reason
+inline constexpr int PrintNotAccepted = 976; // reason: the printer refused the document
+inline constexpr int PrintNotSent = 977;     // reason: the document could not be sent
+inline constexpr int PrintNoPicture = 978;   // reason: the window gave no picture
+
 inline constexpr int First = 900;
-inline constexpr int Last = 951;
+inline constexpr int Last = 978;
 
 } // namespace zdk::MsgId

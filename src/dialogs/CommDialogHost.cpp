@@ -25,8 +25,8 @@ void CommDialogHost::setSpeed(const QString &speed) {
     dialog()->setSpeed(speed);
 }
 
-bool CommDialogHost::exec() {
-    const SubDisp_comm::Outcome outcome = dialog()->run();
+bool CommDialogHost::exec(const QWidget *over) {
+    const SubDisp_comm::Outcome outcome = dialog()->run(over);
     delete dlg.data();
     return outcome != SubDisp_comm::Outcome::ShutDown;
 }

@@ -24,9 +24,10 @@ public:
 
     void setPort(const QString &port);
     void setSpeed(const QString &speed);
-    // Shows the dialog modally. False when the operator chose to shut the program down: the
-    // caller then ends the program at once, saving nothing.
-    bool exec();
+    // Shows the dialog modally, centred on `over` (the splash window) when that is on show,
+    // else on the screen. False when the operator chose to shut the program down: the caller
+    // then ends the program at once, saving nothing.
+    bool exec(const QWidget *over = nullptr);
 
     // The dialog, created when it does not exist yet.
     SubDisp_comm *dialog();

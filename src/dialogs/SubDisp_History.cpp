@@ -107,8 +107,16 @@ SubDisp_History::SubDisp_History(SharedTables &tables, QWidget *parent) : QDialo
 void SubDisp_History::setRow(int row, const QStringList &cells) {
     if (row < 1 || row > kGridRows)
         return;
-    for (int c = 0; c < kColumns; ++c)
-        grid->item(row - 1, c)->setText(cells.value(c));
+    const QFontMetrics metrics(grid->font());
+    for (int c = 0; c < kColumns; ++c) {
+        const QString text = cells.value(c);
+        grid->item(row - 1, c)->setText(text);
+        // A column as wide as its caption, and wider where an entry needs it (a date, a long
+        // channel name): nothing it shows is cut off.
+        const int needed = metrics.horizontalAdvance(text) + kCellPadding;
+        if (needed > grid->columnWidth(c))
+            grid->setColumnWidth(c, needed);
+    }
 }
 
 QString SubDisp_History::cell(int row, int column) const {

@@ -8,11 +8,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPortInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -101,6 +106,17 @@ void SubDisp_comm::setPort(const QString &port) {
         portCombo->setCurrentIndex(index);
     else
         portCombo->setEditText(port);
+    // A device path of this machine (/dev/pts/5, /dev/serial/by-id/...) shows whole: the box
+    // is at least as wide as a box around the name (the edit's margins of 2 pixels a side).
+    QStyleOptionComboBox option;
+    option.initFrom(portCombo);
+    option.editable = true;
+    const QFontMetrics metrics(portCombo->font());
+    const QSize text(metrics.horizontalAdvance(port) + 2 * 2 + 1, metrics.height());
+    const int width =
+        portCombo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, portCombo).width();
+    if (width > portCombo->minimumWidth())
+        portCombo->setMinimumWidth(width);
 }
 
 void SubDisp_comm::setSpeed(const QString &speed) {
@@ -116,10 +132,27 @@ QString SubDisp_comm::speed() const {
     return rateCombo->currentText();
 }
 
-SubDisp_comm::Outcome SubDisp_comm::run() {
+SubDisp_comm::Outcome SubDisp_comm::run(const QWidget *over) {
     result = Outcome::Closed;
+    centreOn = over;
     exec();
     return result;
+}
+
+void SubDisp_comm::showEvent(QShowEvent *event) {
+    // Sent before the window appears, with its size final: placed here, it appears in place.
+    const bool onSplash = centreOn && centreOn->isVisible();
+    if (const QScreen *screen = onSplash ? centreOn->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect placed(QPoint(), frameGeometry().size());
+        placed.moveCenter(onSplash ? centreOn->frameGeometry().center() : area.center());
+        placed.moveRight(qMin(placed.right(), area.right()));
+        placed.moveBottom(qMin(placed.bottom(), area.bottom()));
+        placed.moveLeft(qMax(placed.left(), area.left()));
+        placed.moveTop(qMax(placed.top(), area.top()));
+        move(placed.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void SubDisp_comm::confirm() {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -38,8 +39,10 @@ public:
     QString port() const;
     QString speed() const;
 
-    // Shows the dialog modally and tells how it was left.
-    Outcome run();
+    // Shows the dialog modally and tells how it was left. It opens centred on `over` (the
+    // splash window) when that is on show, else on the screen, and whole on the screen: its
+    // owner, the main window, is still hidden then.
+    Outcome run(const QWidget *over = nullptr);
     // How the last showing was left (Closed until a button was pressed).
     Outcome outcome() const { return result; }
 
@@ -53,6 +56,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void confirm();
     void shutDown();
@@ -60,6 +66,7 @@ private:
     SharedTables &t;
     SettingsStore &store;
     Outcome result = Outcome::Closed;
+    QPointer<const QWidget> centreOn;
     QComboBox *portCombo = nullptr;
     QComboBox *rateCombo = nullptr;
     QComboBox *timeoutCombo = nullptr;

@@ -5,6 +5,7 @@
 
 #include "ChannelNames.h"
 #include "HelpFile.h"
+#include "MessageIds.h"
 #include "Prompt.h"
 #include "StringTable.h"
 #include "SubDisp_About.h"
@@ -82,8 +83,31 @@ void MainDisp::mnuFilePrint_Click() {
     // The capture shows the window as it is on the screen at the moment of the click.
     const QPixmap capture = grab();
     std::unique_ptr<QPrinter> printer = makePrinter();
-    if (!printer || !WindowPrint::printFit(*printer, capture))
+    const WindowPrint::Outcome outcome =
+        printer ? WindowPrint::printFit(*printer, capture) : WindowPrint::Outcome::NoPrinter;
+    int reason = 0;
+    switch (outcome) {
+    case WindowPrint::Outcome::Printed:
+        return;
+    case WindowPrint::Outcome::NoPrinter:
         Prompt::refusal(this, LoadResString(kNoPrinterText));
+        return;
+    case WindowPrint::Outcome::NoPicture:
+        reason = MsgId::PrintNoPicture;
+        break;
+    case WindowPrint::Outcome::NotAccepted:
+        reason = MsgId::PrintNotAccepted;
+        break;
+    case WindowPrint::Outcome::NotSent:
+        reason = MsgId::PrintNotSent;
+        break;
+    }
+    // A printer that is there but failed: which one, and what went wrong.
+    QStringList lines{LoadResString(MsgId::PrintFailed)};
+    if (!printer->printerName().isEmpty())
+        lines << printer->printerName();
+    lines << LoadResString(reason);
+    Prompt::message(this, lines.join(QLatin1Char('\n')), {}, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // --- Setting ---

@@ -20,20 +20,22 @@ QSizeF WindowPrint::fitSize(const QSizeF &picture, const QSizeF &printable) {
     return {printable.height() * pictureRatio, printable.height()};
 }
 
-bool WindowPrint::printFit(QPrinter &printer, const QPixmap &picture) {
-    if (picture.isNull() || !printer.isValid())
-        return false;
+WindowPrint::Outcome WindowPrint::printFit(QPrinter &printer, const QPixmap &picture) {
+    if (!printer.isValid())
+        return Outcome::NoPrinter;
+    if (picture.isNull())
+        return Outcome::NoPicture;
     // The orientation is set before the printable area is measured.
     printer.setPageOrientation(orientationFor(picture.size()));
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return Outcome::NotAccepted;
     // The painter's origin is the top-left corner of the printable area.
     const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
     const QSizeF size = fitSize(picture.size(), area.size());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
-    return painter.end();
+    return painter.end() ? Outcome::Printed : Outcome::NotSent;
 }
 
 } // namespace zdk

@@ -21,10 +21,17 @@ public:
     // height. An empty picture or area gives an empty size.
     static QSizeF fitSize(const QSizeF &picture, const QSizeF &printable);
 
+    enum class Outcome {
+        Printed,
+        NoPrinter,   // the printer is not there (not installed, or no longer)
+        NoPicture,   // the picture is empty
+        NotAccepted, // the printer refused to start the document
+        NotSent,     // the document could not be finished and sent
+    };
+
     // Turns the printer's page to the picture, draws it fitted into the printable area and
-    // ends the document, which sends the page. False when the printer cannot be drawn on (no
-    // such printer, or it refused the document): nothing was printed.
-    static bool printFit(QPrinter &printer, const QPixmap &picture);
+    // ends the document, which sends the page. Anything but Printed: the page was not printed.
+    static Outcome printFit(QPrinter &printer, const QPixmap &picture);
 };
 
 } // namespace zdk

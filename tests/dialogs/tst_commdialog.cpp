@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -219,6 +221,43 @@ private slots:
         QVERIFY(!host.exec());
         QVERIFY(!host.exists());
         QCOMPARE(prompt->messages.size(), 1);
+    }
+
+    // At start the dialog's owner, the main window, is still hidden: the dialog opens centred
+    // on the splash window, or on the screen when there is none, not in a corner.
+    void opensCentred_data() {
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("over the splash") << true;
+        QTest::newRow("no splash") << false;
+    }
+    void opensCentred() {
+        QFETCH(bool, splash);
+        QWidget owner; // hidden, like the main window during the start-up
+        QWidget splashWindow(nullptr, Qt::SplashScreen);
+        splashWindow.setGeometry(260, 150, 480, 240);
+        if (splash) {
+            splashWindow.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&splashWindow));
+        }
+        CommDialogHost host(*t, *store, &owner);
+        host.setPort("COM1");
+        SubDisp_comm *d = host.dialog();
+        QRect shown;
+        QTimer::singleShot(0, d, [d, &shown] {
+            shown = d->frameGeometry();
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        });
+        QVERIFY(host.exec(&splashWindow));
+        const QPoint expected = splash ? splashWindow.frameGeometry().center()
+                                       : QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((shown.center() - expected).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, centre wanted at %5,%6")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(expected.x())
+                                .arg(expected.y())));
     }
 };
 

@@ -2,10 +2,12 @@
 // PV and SV texts the refresh hands it, the legend refresh of ChartMaxCh with the names of the
 // channel-name reader, the chart state in status-bar panel 3, and the chart settings files
 // read at start from the program folder.
+#include "BgrColor.h"
+#include "ChartCanvas.h"
 #include "ChartLegend.h"
 #include "ChartRecords.h"
-#include "ServicedWindowRig.h"
 #include "ProgramFolder.h"
+#include "ServicedWindowRig.h"
 #include "TwipsScale.h"
 #include "ValueText.h"
 #include "Velmor_ChartCtl.h"
@@ -73,6 +75,7 @@ private slots:
     void legendFollowsScaleState();
     void chartMaxChRefreshesLegend();
     void statusPanel3FollowsStartStop();
+    void plotSurvivesFirstShowOfTab();
     void loadCreatesMissingFiles();
     void loadAppliesStoredSettings();
     void shortFileToldAfterTheStep();
@@ -232,6 +235,50 @@ void TestChartWire::statusPanel3FollowsStartStop() {
     chart.cmdStop_Click();
     QCOMPARE(panel3->text(), standby);
     QVERIFY(rig.prompt.messages.isEmpty());
+}
+
+// The plot restarted at start (auto_run) while another tab is on show: the chart's surface
+// takes its real size only when the chart tab is first shown, and what was plotted until then
+// must still be there; so it must when the chart changes its size afterwards.
+void TestChartWire::plotSurvivesFirstShowOfTab() {
+    Rig rig;
+    MainDisp &w = *rig.w;
+    Velmor_ChartCtl &chart = chartOf(rig);
+    const ChartCanvas &canvas = *chart.picCanbus();
+    uiOf(rig).chartLoadSettings();
+    chart.setXScaleShort(true); // 15 units a sample: a pixel column of its own
+    w.SSTab2()->setCurrentIndex(0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!chart.isVisible());
+
+    chart.setPvCaption(0, QStringLiteral("150")); // limits 0..400: y 2375
+    uiOf(rig).chartAutoRun();
+    chart.setPvCaption(0, QStringLiteral("250")); // y 1425, a line up from 2375
+    chart.timChart_Timer();
+    QCOMPARE(chart.plotX(), 15);
+    const QSize hiddenSize = canvas.image().size();
+
+    const QColor pv = colorFromBgr(chart.chartSet().Pv_color[0]);
+    const auto tracePixels = [&] {
+        const QList<QPoint> at = {canvas.imagePixel(0, 2375), canvas.imagePixel(15, 2375),
+                                  canvas.imagePixel(15, 1900), canvas.imagePixel(15, 1425)};
+        QList<QColor> colors;
+        for (const QPoint &p : at)
+            colors << canvas.image().pixelColor(p);
+        return colors;
+    };
+    const QList<QColor> trace(4, pv);
+    w.SSTab2()->setCurrentIndex(MainDisp::TabChart);
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY2(canvas.image().size() != hiddenSize, "the surface kept the size it had on the hidden tab");
+    QCOMPARE(tracePixels(), trace);
+    QCOMPARE(canvas.image().pixelColor(canvas.imagePixel(450, 1900)), QColor(0xC0, 0xC0, 0xC0)); // grid
+
+    chart.resize(chart.width() - 120, chart.height());
+    QApplication::processEvents();
+    QCOMPARE(tracePixels(), trace);
+    chart.cmdStop_Click();
 }
 
 void TestChartWire::loadCreatesMissingFiles() {

@@ -85,7 +85,8 @@ private slots:
     void printerSelection();
     void printFitsCaptureOnPage_data();
     void printFitsCaptureOnPage();
-    void printWithoutPrinter();
+    void printFailureMessage_data();
+    void printFailureMessage();
     void printOnPrinterNoLongerInstalled();
     void fitSize_data();
     void fitSize();
@@ -298,13 +299,53 @@ void TestMainMenus::printFitsCaptureOnPage() {
     QVERIFY(bytes.contains("/Subtype /Image")); // the capture is on the page
 }
 
-void TestMainMenus::printWithoutPrinter() {
+// Text 57 only when there is no printer; a printer that is there but fails says that the
+// print failed, on which printer, and why.
+void TestMainMenus::printFailureMessage_data() {
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MsgIcon>("icon");
+    QTest::newRow("no printer") << Language::English << false
+                                << QStringLiteral("No printer is presently connected.") << MsgIcon::None;
+    QTest::newRow("no printer, Japanese")
+        << Language::Japanese << false << QStringLiteral("接続されているプリンタがありません。")
+        << MsgIcon::None;
+    QTest::newRow("printer refuses") << Language::English << true
+                                     << QStringLiteral(
+                                            "Printing failed.\nThe printer did not accept the print job.")
+                                     << MsgIcon::Warning;
+    QTest::newRow("printer refuses, Japanese")
+        << Language::Japanese << true
+        << QStringLiteral("印刷できませんでした。\nプリンタが印刷ジョブを受け付けませんでした。")
+        << MsgIcon::Warning;
+}
+
+void TestMainMenus::printFailureMessage() {
+    QFETCH(Language, lang);
+    QFETCH(bool, installed);
+    QFETCH(QString, text);
+    QFETCH(MsgIcon, icon);
     Rig rig;
-    rig.w->setPrinterFactory([](const QString &) { return std::unique_ptr<QPrinter>(); });
+    setLanguage(lang);
+    QTemporaryDir dir;
+    // A printer that cannot open its output: a file in a folder that does not exist.
+    const QString output = dir.filePath(QStringLiteral("missing/print.pdf"));
+    rig.w->setPrinterFactory([installed, output](const QString &) {
+        if (!installed)
+            return std::unique_ptr<QPrinter>();
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(output);
+        return printer;
+    });
     rig.w->mnuFilePrint_Click();
-    QCOMPARE(rig.prompt.messageTexts(), QStringList{"No printer is presently connected."});
+    setLanguage(Language::English);
+    QCOMPARE(rig.prompt.messageTexts(), QStringList{text});
     QCOMPARE(rig.prompt.messages.at(0).title, Prompt::applicationTitle());
     QCOMPARE(rig.prompt.messages.at(0).buttons, MsgButtons::Ok);
+    QCOMPARE(rig.prompt.messages.at(0).icon, icon);
+    QVERIFY(!QFile::exists(output));
 }
 
 void TestMainMenus::printOnPrinterNoLongerInstalled() {

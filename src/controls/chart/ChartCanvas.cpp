@@ -23,6 +23,13 @@ double bounded(double v) {
         return v > 0 ? 1e6 : -1e6;
     return std::clamp(v, -1e6, 1e6);
 }
+
+// A position kept in whole surface units. Far outside the surface (a line from a sample far
+// above the scale) it is cut to a range that still lies outside: the visible part of a line
+// along an axis, as every line of the chart runs, stays the same.
+int16_t keptUnit(double v) {
+    return int16_t(std::lround(std::clamp(bounded(v), -32000.0, 32000.0)));
+}
 } // namespace
 
 ChartCanvas::ChartCanvas(QWidget *parent) : QFrame(parent) {
@@ -44,11 +51,53 @@ void ChartCanvas::ensureImage() {
     const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
     if (img.size() == size)
         return;
-    const bool resized = !img.isNull();
+    // A scaled copy of the old image would turn one-pixel lines into bands or drop them: the
+    // kept drawings are made again at the new size.
     img = QImage(size, QImage::Format_RGB32);
     img.fill(Qt::white);
-    if (resized && redraw_)
-        redraw_();
+    replay();
+}
+
+void ChartCanvas::keep(double x1, double y1, double x2, double y2, int32_t bgr, Mark::Kind kind) {
+    const uint32_t rgb = colorFromBgr(bgr).rgb() & 0xFFFFFFu;
+    const Mark m{keptUnit(x1), keptUnit(y1), keptUnit(x2), keptUnit(y2), rgb, kind};
+    // A sample's line down to the point just drawn joins that point's mark.
+    if (kind == Mark::Line && !marks.empty()) {
+        Mark &last = marks.back();
+        if (last.kind == Mark::Point && last.rgb == rgb && m.x1 == m.x2 && m.x2 == last.x1 &&
+            m.y2 == last.y1) {
+            last = Mark{m.x1, m.y1, m.x2, m.y2, rgb, Mark::PointAndLine};
+            return;
+        }
+    }
+    marks.push_back(m);
+}
+
+void ChartCanvas::drawLine(QPainter &p, const QPoint &a, const QPoint &b) {
+    if (spanning(a, b).intersects(img.rect()))
+        p.drawLine(a, b);
+}
+
+void ChartCanvas::replay() {
+    if (marks.empty())
+        return;
+    QPainter p(&img);
+    QRgb pen = 0xFFFFFFFFu;
+    for (const Mark &m : marks) {
+        if (m.rgb != pen) {
+            pen = m.rgb;
+            p.setPen(QPen(QColor::fromRgb(pen), 0));
+        }
+        const QPoint a = imagePixel(m.x1, m.y1), b = imagePixel(m.x2, m.y2);
+        if (m.kind == Mark::Point)
+            p.drawPoint(a);
+        else if (m.kind == Mark::Line)
+            drawLine(p, a, b);
+        else {
+            p.drawPoint(b);
+            drawLine(p, a, b);
+        }
+    }
 }
 
 void ChartCanvas::resizeEvent(QResizeEvent *event) {
@@ -57,6 +106,7 @@ void ChartCanvas::resizeEvent(QResizeEvent *event) {
 }
 
 void ChartCanvas::clear() {
+    marks.clear();
     ensureImage();
     img.fill(Qt::white);
     update(contentsRect());
@@ -90,6 +140,7 @@ void ChartCanvas::dirty(const QRect &imageRect) {
 void ChartCanvas::line(double x1, double y1, double x2, double y2, int32_t bgr) {
     ensureImage();
     ++calls;
+    keep(x1, y1, x2, y2, bgr, Mark::Line);
     const QPoint a = imagePixel(x1, y1);
     const QPoint b = imagePixel(x2, y2);
     const QRect area = spanning(a, b);
@@ -105,6 +156,7 @@ void ChartCanvas::line(double x1, double y1, double x2, double y2, int32_t bgr) 
 void ChartCanvas::point(double x, double y, int32_t bgr) {
     ensureImage();
     ++calls;
+    keep(x, y, x, y, bgr, Mark::Point);
     const QPoint a = imagePixel(x, y);
     if (!img.rect().contains(a))
         return;

@@ -2,12 +2,17 @@
 // of its own, 9000 units wide and 3800 units high, (0, 0) at the top left, y growing
 // downwards. What is drawn stays until the surface is cleared: it lives in an image, and a
 // drawing call repaints only the pixels it touched, so one plot sample costs one column.
+// Every drawing since the last clear is also kept in surface units (a dozen bytes each), so
+// that when the surface takes another size in pixels (the chart's tab shown for the first
+// time, a resized window) the drawing is made again at the new size rather than lost.
 #pragma once
 
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
-#include <functional>
+#include <vector>
+
+class QPainter;
 
 namespace zdk {
 
@@ -31,11 +36,10 @@ public:
     // Pixel of a canvas position, in this widget's coordinates (frame included).
     QPoint widgetPixel(double x, double y) const;
     const QImage &image() const { return img; }
-    // Called after the surface changed its size in pixels: the drawing was wiped (white), since a
-    // scaled copy would turn one-pixel lines into bands; the owner draws its scale again.
-    void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
     // Number of drawing calls since creation (lines and points), for tests and benchmarks.
     int drawCalls() const { return calls; }
+    // Drawings kept since the last clear (a plot sample's point and line count once).
+    std::size_t keptMarks() const { return marks.size(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -45,12 +49,23 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // One drawing in surface units, cut to a range that keeps every visible pixel. A point
+    // followed by a line of the same colour ending on it (one plot sample) is kept as one.
+    struct Mark {
+        enum Kind : uint8_t { Point, Line, PointAndLine };
+        int16_t x1, y1, x2, y2;
+        uint32_t rgb : 24;
+        uint32_t kind : 8;
+    };
     void ensureImage();
     void dirty(const QRect &imageRect);
+    void keep(double x1, double y1, double x2, double y2, int32_t bgr, Mark::Kind kind);
+    void drawLine(QPainter &p, const QPoint &a, const QPoint &b);
+    void replay();
 
     QImage img;
     int calls = 0;
-    std::function<void()> redraw_;
+    std::vector<Mark> marks;
 };
 
 } // namespace zdk

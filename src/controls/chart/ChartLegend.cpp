@@ -1,6 +1,7 @@
 #include "ChartLegend.h"
 
 #include "BgrColor.h"
+#include "StringTable.h"
 #include "TwipsScale.h"
 
 #include <QFrame>
@@ -79,6 +80,35 @@ ChartLegend::ChartLegend(QWidget *parent) : QWidget(parent) {
         pvColors[s] = svColors[s] = kNoColor;
     }
     placeSlots();
+    fitFont();
+}
+
+// The slots have the places and sizes of the legend's design; the font is chosen so that what
+// a slot shows fits its labels: the widest value text, the error mark, and in Japanese a name
+// of six full-width characters, whose glyphs stand taller than the Latin ones.
+void ChartLegend::fitFont() {
+    constexpr double kSmallest = 6.0;
+    const TwipsScale scale(this);
+    const QSize value = scale.rect({0, 0, kValueWidth, kValueHeight}).size();
+    const QSize error = scale.rect({0, 0, kErrorWidth, kErrorHeight}).size();
+    const QSize name = scale.rect({0, 0, kNameWidth, kValueHeight}).size();
+    QList<std::pair<QString, QSize>> samples = {{QStringLiteral("-1999.9"), value},
+                                                {LoadResString(417), error}};
+    if (language() == Language::Japanese)
+        samples.append({QStringLiteral("第一加熱炉前"), name});
+    QFont f = font();
+    const auto fits = [&samples](const QFont &font) {
+        const QFontMetrics m(font);
+        for (const auto &[text, room] : samples) {
+            const QSize s = m.boundingRect(QRect(), Qt::TextSingleLine, text).size();
+            if (s.width() > room.width() || s.height() > room.height())
+                return false;
+        }
+        return true;
+    };
+    while (!fits(f) && f.pointSizeF() - 0.5 >= kSmallest)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    frame->setFont(f);
 }
 
 int ChartLegend::page() const {

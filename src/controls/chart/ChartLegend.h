@@ -57,6 +57,7 @@ protected:
 
 private:
     void placeSlots();
+    void fitFont();
 
     QTabBar *tabs = nullptr;
     QFrame *frame = nullptr;

@@ -50,12 +50,14 @@ ChartScalePanel::ChartScalePanel(QWidget *parent) : QWidget(parent) {
     lblChartitv = valueLabel(QStringLiteral("5"), "lblChartitv", frmXScale);
     updChartitv = new ChartUpDown(lblChartitv, 1, 60, 1, frmXScale);
     lblSec = new QLabel(frmXScale);
-    xGrid->addWidget(optShort, 0, 0, 1, 3);
-    xGrid->addWidget(optLong, 1, 0, 1, 3);
-    xGrid->addWidget(lblChartSpeed, 2, 0, 1, 3);
-    xGrid->addWidget(lblChartitv, 3, 0);
-    xGrid->addWidget(updChartitv, 3, 1);
-    xGrid->addWidget(lblSec, 3, 2);
+    // Two rows: the options side by side, then the period with its caption. Four rows do not
+    // fit the chart's extent with the taller Japanese font.
+    xGrid->addWidget(optShort, 0, 0);
+    xGrid->addWidget(optLong, 0, 1, 1, 3);
+    xGrid->addWidget(lblChartSpeed, 1, 0);
+    xGrid->addWidget(lblChartitv, 1, 1);
+    xGrid->addWidget(updChartitv, 1, 2);
+    xGrid->addWidget(lblSec, 1, 3);
     column->addWidget(frmXScale);
 
     frmYScale = new QGroupBox(this);

@@ -52,13 +52,18 @@ ChartSelectPanel::ChartSelectPanel(QWidget *parent) : QFrame(parent) {
                                        : QStringLiteral("cmdDev1_%1").arg(k));
             b->setAutoDefault(false);
             b->setMinimumWidth(40);
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid->addWidget(b, k % 10, k / 10);
             connect(b, &QPushButton::clicked, this,
                     [this, kind, k] { emit traceClicked(ChartTrace(kind), k); });
             buttons[kind][k] = b;
         }
-        side->addLayout(grid, 1);
+        // The buttons keep their own size; the room the hidden ones (channels not connected)
+        // leave stays empty, to the right and below.
+        auto *row = new QHBoxLayout;
+        row->addLayout(grid);
+        row->addStretch(1);
+        side->addLayout(row);
+        side->addStretch(1);
         columns->addLayout(side, 1);
     }
 

@@ -66,9 +66,6 @@ Velmor_ChartCtl::Velmor_ChartCtl(SharedTables &tables, QWidget *parent) : QWidge
     column->addLayout(top, 1);
     column->addWidget(legend_);
 
-    // The surface gets its final size when the window is laid out, after the scale was drawn.
-    plot_->picCanbus()->setRedraw([this] { drawGrid(); });
-
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("timChart"));
     timer_->setInterval(kDesignInterval);
