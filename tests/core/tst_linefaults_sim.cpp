@@ -1,41 +1,21 @@
 // The engine against a simulated instrument line that misbehaves: a reply spoiled during the
 // address search, channels that keep refusing, a re-read that falls between two channels of a
 // series, and the line itself going away and coming back under another device.
+#include "DevLink.h"
 #include "SimRig.h"
 #include "StringTable.h"
 
-#include <QFile>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace zdk;
 using namespace zdk::test;
+using zdk::DevLink;
 
 #define START(rig, ...) QVERIFY2((rig).start(__VA_ARGS__), qPrintable((rig).error()))
 
 namespace {
 
 const QStringList kTwoChannels = {"--channels", "0,2", "--no-drift"};
-
-// A symbolic link under /dev standing for a device name that comes back after the adapter was
-// re-plugged (as a udev link does); removed when the test ends.
-class DevLink {
-public:
-    DevLink() : path(QStringLiteral("/dev/zdk480-test-%1").arg(::getpid())) {}
-    ~DevLink() { QFile::remove(path); }
-    DevLink(const DevLink &) = delete;
-    DevLink &operator=(const DevLink &) = delete;
-
-    // Points the link at target in one step, as a re-enumeration does.
-    bool pointAt(const QString &target) {
-        const QString next = path + QStringLiteral(".new");
-        QFile::remove(next);
-        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(next).constData()) == 0 &&
-               ::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0;
-    }
-    const QString path;
-};
 
 } // namespace
 
@@ -156,7 +136,7 @@ private slots:
         QVERIFY2(rig.sim.start(kTwoChannels), qPrintable(rig.sim.errorString()));
         if (!link.pointAt(rig.sim.ptyPath()))
             QSKIP("cannot create a link under /dev (the test needs root)");
-        rig.store.set(QStringLiteral("Port"), QFileInfo(link.path).fileName());
+        rig.store.set(QStringLiteral("Port"), link.portName());
         rig.t.Timeout_no = 1;
         QCOMPARE(rig.engine.Comm_setting(), QStringLiteral("ok"));
         rig.connectOnly({0, 2});
