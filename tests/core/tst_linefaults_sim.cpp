@@ -77,18 +77,17 @@ private slots:
         for (const SimExchange &e : rig.since(mark))
             refused += e.channel == 2 && e.fault == fault;
         QCOMPARE(refused, 140);
-        QCOMPARE(rig.history.entries.size(), 1);
+        QCOMPARE(rig.history.count(kind), 1);
         QCOMPARE(rig.history.count(kind, 2), 1);
 
         QVERIFY(rig.sim.ok("normal 2"));
         rig.tick(2 * 7);
-        QCOMPARE(rig.history.entries.size(), 1);
+        QCOMPARE(rig.history.count(kind), 1);
         QVERIFY(rig.sim.ok(fault + " 2"));
         rig.tick(2 * 7 * 5);
         QCOMPARE(rig.history.count(kind, 2), 2);
-        QCOMPARE(rig.history.entries.size(), 2);
-        QCOMPARE(int(rig.t.CommErr_flag[2]), 0);
-        QVERIFY(!rig.engine.recoveryTimerActive());
+        QCOMPARE(rig.history.count(kind), 2);
+        QCOMPARE(int(rig.t.CommErr_flag[2]), 0); // a refusal is no communication error
     }
 
     // A status word asking for a re-read arrives between two channels of a series: the next

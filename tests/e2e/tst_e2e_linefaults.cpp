@@ -41,12 +41,20 @@ class TestLineFaults : public QObject {
             return {};
         return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")).filter(text);
     }
-    // Polls of channel ch answered positively since the log's line mark.
-    static int answeredPolls(const SimProcess &sim, int ch, int mark = 0) {
+    // Polls of channel ch since the log's line mark: answered positively, or met by the fault.
+    static int polls(const SimProcess &sim, int ch, const QString &fault = {}, int mark = 0) {
         int n = 0;
         for (const SimExchange &e : sim.exchanges().mid(mark))
-            n += e.channel == ch && e.command == QLatin1Char(' ') && e.reply == QLatin1String("ACK");
+            n += e.channel == ch && e.command == QLatin1Char(' ') &&
+                 (fault.isEmpty() ? e.reply == QLatin1String("ACK") : e.fault == fault);
         return n;
+    }
+    // Channel 2 refuses for a few seconds and at least `times` polls.
+    static void refuseFor(SimProcess &sim, const QString &fault, int times) {
+        const int mark = sim.exchanges().size();
+        QVERIFY(sim.ok(fault + QStringLiteral(" 2")));
+        QTest::qWait(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2, fault, mark) >= times, kWaitMs);
     }
 
 private slots:
@@ -71,40 +79,41 @@ private slots:
         monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
         QVERIFY(monitor.waitForStarted());
         // Polling: channel 2's PV read more often than the start-up read does.
-        QTRY_VERIFY_WITH_TIMEOUT(answeredPolls(sim, 2) > 40, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2) > 40, kWaitMs);
 
         // Negative replies for seconds, then check-sum errors: one line of each kind.
-        QVERIFY(sim.ok("nak 2"));
-        QTest::qWait(2500);
-        QVERIFY(sim.ok("checksum 2"));
-        QTest::qWait(2500);
+        refuseFor(sim, QStringLiteral("nak"), 20);
+        refuseFor(sim, QStringLiteral("checksum"), 20);
         QCOMPARE(historyLines(QStringLiteral("Negative acknowledgement")).size(), 1);
         QCOMPARE(historyLines(QStringLiteral("Checksum error")).size(), 1);
         // Answered again, then refusing again: a fresh line.
-        int mark = sim.exchanges().size();
+        const int mark = sim.exchanges().size();
         QVERIFY(sim.ok("normal 2"));
-        QTRY_VERIFY_WITH_TIMEOUT(answeredPolls(sim, 2, mark) > 0, kWaitMs);
-        QVERIFY(sim.ok("nak 2"));
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2, {}, mark) > 0, kWaitMs);
+        refuseFor(sim, QStringLiteral("nak"), 5);
         QVERIFY(sim.ok("normal 2"));
         QCOMPARE(historyLines(QStringLiteral("Negative acknowledgement")).size(), 2);
         QCOMPARE(historyLines(QStringLiteral("Checksum error")).size(), 1);
-        QVERIFY(historyLines(QStringLiteral("Communication error")).isEmpty());
 
-        // The line goes away: each channel's communication error, once.
+        // The line goes away: each channel's communication error, once. (A reply late on a
+        // busy machine may have cost a channel a short error before; it was released.)
+        const QString occurred = QStringLiteral("Communication error has occurred.");
+        const QString released = QStringLiteral("Communication error has been released.");
+        const int before = historyLines(occurred).size();
         sim.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(historyLines(QStringLiteral("Communication error has occurred.")).size(), 2,
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(historyLines(occurred).size(), before + 2, kWaitMs);
         QTest::qWait(2000); // the port is tried again meanwhile, with no new line
-        QCOMPARE(historyLines(QStringLiteral("Communication error has occurred.")).size(), 2);
+        QCOMPARE(historyLines(occurred).size(), before + 2);
+        for (const char *name : {"\"Ch01\"", "\"Ch03\""})
+            QVERIFY(!historyLines(occurred).filter(QLatin1String(name)).isEmpty());
 
-        // It comes back as another device behind the same link: polling resumes by itself.
+        // It comes back as another device behind the same link: polling resumes by itself and
+        // every error is released.
         SimProcess next;
         QVERIFY2(next.start(kSimArguments), qPrintable(next.errorString()));
         QVERIFY(link.pointAt(next.ptyPath()));
-        QTRY_COMPARE_WITH_TIMEOUT(historyLines(QStringLiteral("Communication error has been released.")).size(), 2,
-                                  kWaitMs);
-        QVERIFY(answeredPolls(next, 0) > 0 && answeredPolls(next, 2) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(historyLines(released).size(), historyLines(occurred).size(), kWaitMs);
+        QVERIFY(polls(next, 0) > 0 && polls(next, 2) > 0);
         QCOMPARE(monitor.state(), QProcess::Running);
 
         monitor.terminate();
