@@ -6,8 +6,9 @@
 //   ReRead_ch, 6 wait for the port.
 // Comm_state is at the same time the state and a one-slot mailbox: a newer post replaces a
 // pending one. Around the machine: the recovery timer (Timer5, 1 s) that probes channels
-// in communication error (and opens the port again when the line itself went away), Timer6 (500 ms) that hides the communication-error text when no
-// error remains and Timer3 (2 s) that hides the key-operation text.
+// in communication error (and opens the port again when the line itself went away),
+// Timer6 (500 ms) that hides the communication-error text when no error remains and
+// Timer3 (2 s) that hides the key-operation text.
 //
 // Ticks never nest: a tick that lets events run (the communication-conditions dialog of a
 // failed search) makes every tick that arrives meanwhile return at once, and the recovery

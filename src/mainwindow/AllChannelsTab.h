@@ -24,8 +24,8 @@
 
 #include "AllChannelsRows.h"
 #include "Select2_Disp.h"
-#include "SharedData.h"
 #include "SettingTransfer.h"
+#include "SharedData.h"
 
 #include <QPointer>
 #include <QWidget>

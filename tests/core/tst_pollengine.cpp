@@ -506,7 +506,8 @@ private slots:
         QTest::newRow("replaced by a switch") << "switch" << false << int(ReqWait::Replaced) << 1;
         QTest::newRow("replaced by a file load") << "load" << false << int(ReqWait::Replaced) << 28;
         QTest::newRow("engine not running") << "stopped" << false << int(ReqWait::Stalled) << 0;
-        QTest::newRow("re-read pending, engine not running") << "stopped" << true << int(ReqWait::Stalled) << 0;
+        QTest::newRow("re-read pending, engine not running")
+            << "stopped" << true << int(ReqWait::Stalled) << 0;
     }
     void seriesWait() {
         QFETCH(QString, event);

@@ -94,7 +94,8 @@ private slots:
         names = &rig->names;
         rig->store.set(ChannelNames::valueName(2), QStringLiteral("Oven A"));
         names->CHname_read();
-        w = std::make_unique<SubDisp_AllSaveLoad>(*t, *names, *ui, [this](int, auto &post) { return fakeEngine(post); });
+        w = std::make_unique<SubDisp_AllSaveLoad>(*t, *names, *ui,
+                                                  [this](int, auto &post) { return fakeEngine(post); });
         prompt = std::make_unique<ScriptedPrompt>();
         handovers.clear();
         engineAnswer = nullptr;
@@ -287,8 +288,9 @@ private slots:
         engineRig.engine.communicate(); // starts the main loop; channel 0 answers the search
         engineRig.t.Comm_state = 1;
         ChannelNames rigNames(engineRig.store, engineRig.ui);
-        SubDisp_AllSaveLoad window(engineRig.t, rigNames, engineRig.ui,
-                                   [&engineRig](int ch, auto &post) { return engineRig.engine.seriesStep(ch, post, 2000); });
+        SubDisp_AllSaveLoad window(engineRig.t, rigNames, engineRig.ui, [&engineRig](int ch, auto &post) {
+            return engineRig.engine.seriesStep(ch, post, 2000);
+        });
         offerFile(validFile());
         const int mark = engineRig.line.calls.size();
         window.Command1_Click(SubDisp_AllSaveLoad::Load);
