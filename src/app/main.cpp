@@ -62,7 +62,8 @@ int main(int argc, char **argv) {
     Startup startup(tables, window, history, prefs);
     // The windows that work with the channel names and hand series of channels to the engine.
     window.attachChannelNames(names);
-    window.setSeriesWait([&engine] { return engine.waitReqIdle(); });
+    window.setSeriesWait(
+        [&engine](int ch, const std::function<void()> &post) { return engine.seriesStep(ch, post); });
 
     // The end of the program: nothing runs after it (no tick on the closed port).
     EndGate gate;

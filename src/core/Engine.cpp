@@ -179,6 +179,9 @@ void Engine::Timer5_Timer() {
     if (inTick || ended)
         return; // a main-loop tick is waiting on a dialog: the next recovery tick comes in 1 s
     TickGuard guard(inTick);
+    // A line that went away is opened again at this pace; once its channels answer their
+    // polls, the probes end their communication errors as usual.
+    port.reopenLostLine();
     poll.recoveryTick();
     if (t.CommErr_count == 0)
         timer5.stop();
@@ -242,9 +245,55 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
     if (t.Comm_state == state && t.Req_ch == ch && ticksEnded <= postedAfter)
         t.Comm_state = 1;
     t.Req_busy = 0;
-    const int text = *result == ReqWait::Replaced ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
-    ui.postMessage(LoadResString(text).arg(ch + 1, 2, 10, QLatin1Char('0')));
+    tellNotSent(*result, ch);
     return *result;
+}
+
+void Engine::tellNotSent(ReqWait why, int ch) {
+    const int text = why == ReqWait::Replaced ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
+    ui.postMessage(LoadResString(text).arg(ch + 1, 2, 10, QLatin1Char('0')));
+}
+
+std::optional<ReqWait> Engine::waitMailboxFree(int stallBoundMs) {
+    // Every request takes one tick (two for a write with its re-read); a mailbox still taken
+    // after this many ticks is being posted into over and over.
+    constexpr quint64 kTicksBound = 50;
+    auto isFree = [this] { return t.Comm_state == 1 && t.Req_busy == 0; };
+    if (isFree())
+        return std::nullopt;
+    if (inTick || ended || !timer4.isActive())
+        return ReqWait::Stalled; // no tick can free it while this wait runs
+    QTimer wake;
+    wake.start(20);
+    QElapsedTimer idle;
+    idle.start();
+    const quint64 start = ticksEnded;
+    quint64 seen = ticksEnded;
+    while (!isFree()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (isFree())
+            break;
+        if (ended)
+            return ReqWait::Stalled;
+        if (ticksEnded - start > kTicksBound)
+            return ReqWait::Replaced;
+        if (ticksEnded != seen) {
+            seen = ticksEnded;
+            idle.restart();
+        } else if (idle.elapsed() >= stallBoundMs) {
+            return ReqWait::Stalled;
+        }
+    }
+    return std::nullopt;
+}
+
+ReqWait Engine::seriesStep(int ch, const std::function<void()> &post, int stallBoundMs) {
+    if (const std::optional<ReqWait> notFree = waitMailboxFree(stallBoundMs)) {
+        tellNotSent(*notFree, ch);
+        return *notFree;
+    }
+    post();
+    return waitReqIdle(stallBoundMs);
 }
 
 } // namespace zdk

@@ -6,8 +6,9 @@
 //   ReRead_ch, 6 wait for the port.
 // Comm_state is at the same time the state and a one-slot mailbox: a newer post replaces a
 // pending one. Around the machine: the recovery timer (Timer5, 1 s) that probes channels
-// in communication error, Timer6 (500 ms) that hides the communication-error text when no
-// error remains and Timer3 (2 s) that hides the key-operation text.
+// in communication error (and opens the port again when the line itself went away),
+// Timer6 (500 ms) that hides the communication-error text when no error remains and
+// Timer3 (2 s) that hides the key-operation text.
 //
 // Ticks never nest: a tick that lets events run (the communication-conditions dialog of a
 // failed search) makes every tick that arrives meanwhile return at once, and the recovery
@@ -23,6 +24,8 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace zdk {
 
@@ -73,6 +76,14 @@ public:
     // (queued message) and the requester should end its series.
     ReqWait waitReqIdle(int stallBoundMs = 5000);
 
+    // Channel ch of a series: lets events run until the mailbox is free (no request of any
+    // kind pending, so a re-read the engine posted is done first), then calls post(), which
+    // writes the channel's values and its request with no events in between, then waits as
+    // waitReqIdle(). A mailbox that does not come free (the engine not ticking, or still
+    // taken after many ticks) ends the step without post(), told to the operator once like
+    // any other wait that does not end in Done.
+    ReqWait seriesStep(int ch, const std::function<void()> &post, int stallBoundMs = 5000);
+
     // Test seams: shorter intervals, and the access code of the start-up read.
     void setIntervals(const EngineIntervals &intervals);
     void setAccessCode(const AccessCode &code) { transfer.setAccessCode(code); }
@@ -100,6 +111,8 @@ private:
     void startupState();
     void keyOperation();
     void checkShutdown();
+    std::optional<ReqWait> waitMailboxFree(int stallBoundMs);
+    void tellNotSent(ReqWait why, int ch);
 
     SharedTables &t;
     CoreUi &ui;

@@ -7,6 +7,12 @@
 
 namespace zdk {
 
+namespace {
+// Bits of Exchange::refusing.
+constexpr uint8_t kRefusedNak = 1;
+constexpr uint8_t kRefusedChecksum = 2;
+} // namespace
+
 ReplyClass classifyReply(const QString &reply) {
     if (reply.isEmpty())
         return ReplyClass::NoReply;
@@ -61,13 +67,15 @@ void Exchange::react(ReplyClass cls, const QString &reply, int ch, int item) {
         if (item >= 0)
             ReadDataSet(reply, ch, item);
         showOk();
+        if (ch >= 0 && ch < kChannels)
+            refusing[ch] = 0;
         break;
     case ReplyClass::Negative:
         showNg();
-        historyNak(ch);
+        historyRefusal(ch, kRefusedNak);
         break;
     case ReplyClass::Checksum:
-        historyChecksum(ch);
+        historyRefusal(ch, kRefusedChecksum);
         break;
     case ReplyClass::NoReply:
         showNoReply();
@@ -116,8 +124,14 @@ bool Exchange::ReadDataSet(const QString &reply, int ch, int item) {
 
 void Exchange::showOk() { view.setStatusPanel(1, QStringLiteral("OK")); }
 void Exchange::showNg() { view.setStatusPanel(1, QStringLiteral("NG")); }
-void Exchange::historyNak(int ch) { hist.History_Write(QStringLiteral("NAK"), ch, 0); }
-void Exchange::historyChecksum(int ch) { hist.History_Write(QStringLiteral("CHKSUM"), ch, 0); }
+void Exchange::historyRefusal(int ch, uint8_t kind) {
+    if (ch >= 0 && ch < kChannels) {
+        if (refusing[ch] & kind)
+            return; // still refusing since its entry
+        refusing[ch] |= kind;
+    }
+    hist.History_Write(kind == kRefusedNak ? QStringLiteral("NAK") : QStringLiteral("CHKSUM"), ch, 0);
+}
 
 void Exchange::showNoReply() {
     view.setCommErrorTextVisible(true);

@@ -7,7 +7,10 @@
 // The first character of the reply classifies it.
 #pragma once
 
+#include "SharedData.h"
+
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace velmor {
@@ -16,7 +19,6 @@ class Velmorcomm;
 
 namespace zdk {
 
-struct SharedTables;
 class CoreUi;
 
 enum class ReplyClass { Positive, Negative, Checksum, NoReply };
@@ -84,6 +86,10 @@ public:
     //  negative: panel 1 "NG" and a "NAK" history entry;
     //  check-sum error: a "CHKSUM" history entry;
     //  no reply: the communication-error text is shown and NoReply_flag = -1.
+    // A channel that keeps refusing gets one entry of each kind when it starts refusing, the
+    // next one only after it has given a positive reply again (as a communication error gets
+    // one entry per episode): a refusing channel answers every poll, and one entry per reply
+    // would bury every alarm in the history.
     void react(ReplyClass cls, const QString &reply, int ch, int item = -1);
 
     // A read of item (its Para_code) with the standard reactions.
@@ -105,8 +111,7 @@ public:
 
 private:
     void showOk();
-    void historyNak(int ch);
-    void historyChecksum(int ch);
+    void historyRefusal(int ch, uint8_t kind);
 
     SharedTables &t;
     velmor::Velmorcomm &link;
@@ -114,6 +119,8 @@ private:
     HistorySink &hist;
     // The component's working fields of the exchange being built.
     QString address, subAddress;
+    // Per channel, the refusal kinds already in the history since its last positive reply.
+    std::array<uint8_t, kChannels> refusing{};
 };
 
 } // namespace zdk

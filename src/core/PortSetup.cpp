@@ -61,11 +61,22 @@ QString PortSetup::Comm_open(const QString &port, const QString &speed) {
     return {};
 }
 
+bool PortSetup::reopenLostLine() {
+    velmor::Velmorcomm &comm = x.comm();
+    if (!comm.LineLost() || x.tables().Demo_flag)
+        return false;
+    comm.PortOpen();
+    return !comm.LineLost();
+}
+
 QString PortSetup::addressSearch() {
     SharedTables &t = x.tables();
     const QString code = QString::fromLatin1(kParaCodeTable[ItemPV]);
     QString reply = x.transact(0, cmd::Read, code, {}, kModeNormal);
-    for (int ch = 1; reply.isEmpty() && t.Found_flag == 0 && ch < kChannels; ++ch) {
+    // With Found_flag set the probe of &H20 comes first as always; when nothing answers there,
+    // the rest of the range is searched as on a first search. (Probing &H20 alone would lose,
+    // until the next start, an instrument beyond it whose first answer was spoiled on the line.)
+    for (int ch = 1; reply.isEmpty() && ch < kChannels; ++ch) {
         reply = x.transact(ch, cmd::Read, code, {}, kModeNormal);
         if (!reply.isEmpty())
             t.Found_flag = 1;

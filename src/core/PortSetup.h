@@ -1,8 +1,8 @@
 // Setting the serial port up and finding an answering instrument. The port and speed come
 // from the settings store ("Port", default "COM1"; "Speed", "9600" or "19200", default
 // "9600"), the reply time-out from Timeout_no. The address search reads the PV code at
-// &H20 and, while nothing answers and no earlier search found anything beyond the first
-// address, at the next addresses up to &H7E; it succeeds when its last reply is positive.
+// &H20 and, while nothing answers, at the next addresses up to &H7E (an answer beyond &H20
+// sets Found_flag); it succeeds when its last reply is positive.
 // A failed search (with SearchFail_flag clear) shows the communication-conditions dialog;
 // until that dialog is confirmed, later set-ups only set the port up without searching.
 #pragma once
@@ -22,6 +22,12 @@ public:
     QString Comm_setting();
     // PortClose, time-out, port and speed; outside demonstration mode the address search.
     QString Comm_open(const QString &port, const QString &speed);
+
+    // The line went away under a running engine (the port reported an error that is no
+    // time-out: an adapter unplugged, reset or re-enumerated): opens the same port again with
+    // the speed and time-out set before, without a search and without the dialog. True when
+    // the line is open again; false when it was not lost or is still gone.
+    bool reopenLostLine();
 
     // The operator chose "Shut down" in the communication-conditions dialog.
     bool shutdownRequested() const { return shutdown; }

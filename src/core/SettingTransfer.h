@@ -78,6 +78,14 @@ void WriteReq_set(SharedTables &t);
 void postItemWrite(SharedTables &t, int ch, int item);
 // Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag.
 void postSeriesWrite(SharedTables &t, int state, int ch);
+
+enum class ReqWait; // Engine.h
+// How a series requester (all-channel file load, All-channels transmission) hands channel ch
+// to the engine: the step waits until the mailbox is free, calls post() (which writes the
+// channel's values and postSeriesWrite() with no events in between) and waits until the
+// engine has written the channel. Anything but ReqWait::Done ends the series (the step has
+// told the operator why). The program passes Engine::seriesStep.
+using SeriesStep = std::function<ReqWait(int ch, const std::function<void()> &post)>;
 // An empty pause kept for the callers that make it; returns at once.
 inline void ShortWait() {}
 

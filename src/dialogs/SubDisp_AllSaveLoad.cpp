@@ -176,11 +176,14 @@ void SubDisp_AllSaveLoad::handOver(const QVector<SettingBlock> &blocks) {
     loadingLabel->show();
     for (int ch = 0; ch < kChannels; ++ch) {
         nextName->setText(names.name(ch));
-        // Request fields are written together, with no events in between.
-        blocks.at(ch).toRow(t.Para_data[ch]);
-        postSeriesWrite(t, kWriteSettings, ch);
-        ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));
-        if (wait() != ReqWait::Done)
+        // Once the mailbox is free, the row and the request's fields are written together,
+        // with no events in between.
+        const auto post = [&] {
+            blocks.at(ch).toRow(t.Para_data[ch]);
+            postSeriesWrite(t, kWriteSettings, ch);
+            ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));
+        };
+        if (wait(ch, post) != ReqWait::Done)
             break; // the engine has told the operator which channel was not sent
     }
     busy = false;

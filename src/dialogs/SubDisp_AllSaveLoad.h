@@ -18,6 +18,7 @@
 #pragma once
 
 #include "SettingFile.h"
+#include "SettingTransfer.h"
 
 #include <QDialog>
 #include <array>
@@ -31,16 +32,15 @@ namespace zdk {
 struct SharedTables;
 class ChannelNames;
 class CoreUi;
-enum class ReqWait;
 
 class SubDisp_AllSaveLoad : public QDialog {
     Q_OBJECT
 public:
     enum Button { Save = 0, Load = 1, Exit = 2 };
 
-    // The series requester's wait, called right after each channel was posted; the program
-    // passes [&engine] { return engine.waitReqIdle(); }.
-    using SeriesWait = std::function<ReqWait()>;
+    // The series requester's step, which posts each channel (see SeriesStep); the program
+    // passes Engine::seriesStep.
+    using SeriesWait = SeriesStep;
 
     SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &names, CoreUi &ui, SeriesWait wait,
                         QWidget *parent = nullptr);

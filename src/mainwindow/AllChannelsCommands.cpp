@@ -120,11 +120,13 @@ void AllChannelsTab::transmit() {
                 return;
             continue;
         }
-        copyBatch(ch);
-        // The request's fields are written together, with no events in between.
-        postSeriesWrite(t, kTickedWrite, ch);
-        ui.setStatusPanel(4, LoadResString(kChangingText));
-        const ReqWait result = seriesWait();
+        // Once the mailbox is free, the row and the request's fields are written together,
+        // with no events in between.
+        const ReqWait result = seriesWait(ch, [&] {
+            copyBatch(ch);
+            postSeriesWrite(t, kTickedWrite, ch);
+            ui.setStatusPanel(4, LoadResString(kChangingText));
+        });
         if (!self)
             return;
         if (result != ReqWait::Done)

@@ -18,12 +18,13 @@
 // The main window calls:
 //   refresh()                  the tab-5 section of SelectDispItem
 //   restoreOptionCheck(i, on)  the preference restore (CoreUi::restoreOptionCheck)
-//   setSeriesWait(...)         once the engine exists: [&engine] { return engine.waitReqIdle(); }
+//   setSeriesWait(...)         once the engine exists: Engine::seriesStep
 // and shows panel 4 of its status bar through CoreUi::setStatusPanel.
 #pragma once
 
 #include "AllChannelsRows.h"
 #include "Select2_Disp.h"
+#include "SettingTransfer.h"
 #include "SharedData.h"
 
 #include <QPointer>
@@ -41,16 +42,14 @@ class CaptionTargets;
 class CoreUi;
 class SettingsStore;
 class Setting2_Disp;
-enum class ReqWait;
 
 class AllChannelsTab : public QWidget {
     Q_OBJECT
 public:
     enum Button { Save = 0, Load = 1, Transmission = 2 };
 
-    // The series requester's wait, called right after each channel was posted. Anything but
-    // ReqWait::Done ends the series (the wait has told the operator why).
-    using SeriesWait = std::function<ReqWait()>;
+    // The series requester's step, which posts each channel (see SeriesStep).
+    using SeriesWait = SeriesStep;
 
     // ui: the status bar (panel 4) and the range labels of the numeric entries; store: the
     // channel names of the auto-tuning refusal.

@@ -27,6 +27,7 @@
 #include "ChartFeed.h"
 #include "CoreUi.h"
 #include "MainMenus.h"
+#include "SettingTransfer.h"
 #include "SharedData.h"
 #include "TextCache.h"
 #include "WriteQueue.h"
@@ -67,16 +68,15 @@ class SubDisp_Chname;
 class SubDisp_History;
 class SubDisp_SaveLoad;
 class Velmor_ChartCtl;
-enum class ReqWait;
 
 class MainDisp : public QMainWindow, public CoreUi {
     Q_OBJECT
 public:
     enum Tab { TabMain = 0, TabOneChannel, TabSetting, TabChart, TabLogging, TabAllChannels, TabCount };
 
-    // The engine's wait of a series requester (all-channel file load, All-channels
-    // transmission): [&engine] { return engine.waitReqIdle(); }.
-    using SeriesWait = std::function<ReqWait()>;
+    // The engine's step of a series requester (all-channel file load, All-channels
+    // transmission): Engine::seriesStep.
+    using SeriesWait = SeriesStep;
     // The printer of a print: the installed printer of that name (empty: the system's default
     // printer); nullptr when there is no such printer.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString &printerName)>;

@@ -50,10 +50,21 @@ struct Velmorcomm::Impl {
     qint32 baud = 9600;
     int timeoutMs = kDefaultTimeoutMs;
     bool enabled = true;
+    bool lost = false;
 
     void dropStaleInput() {
         if (port.isOpen())
             port.clear(QSerialPort::Input);
+    }
+    // After a step of an exchange failed: a time-out is the instrument's silence; any other
+    // error means the line itself is gone, and the port is closed.
+    void checkLine() {
+        const QSerialPort::SerialPortError e = port.error();
+        if (port.isOpen() && (e == QSerialPort::NoError || e == QSerialPort::TimeoutError))
+            return;
+        lost = true;
+        if (port.isOpen())
+            port.close();
     }
 
     QString exchange(const QByteArray &frame, const RequestFrame &request);
@@ -68,11 +79,15 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
 
     dropStaleInput();
     port.clearError();
-    if (port.write(frame) != frame.size())
+    if (port.write(frame) != frame.size()) {
+        checkLine();
         return {};
+    }
     while (port.bytesToWrite() > 0) {
         if (remaining() <= 0 || !port.waitForBytesWritten(remaining())) {
-            port.clear(QSerialPort::Output); // a request that missed its time must not go out later
+            checkLine();
+            if (port.isOpen())
+                port.clear(QSerialPort::Output); // a request that missed its time must not go out later
             return {};
         }
     }
@@ -101,8 +116,10 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
             port.read(pending.size());
             break;
         }
-        if (remaining() <= 0 || !port.waitForReadyRead(remaining()))
-            return {}; // time-out, or the line went away
+        if (remaining() <= 0 || !port.waitForReadyRead(remaining())) {
+            checkLine(); // time-out, or the line went away
+            return {};
+        }
     }
 }
 
@@ -151,6 +168,7 @@ void Velmorcomm::PrepareRead2() {
 }
 
 void Velmorcomm::PortClose() {
+    d->lost = false;
     if (d->port.isOpen())
         d->port.close();
 }
@@ -166,7 +184,9 @@ void Velmorcomm::SetSpeed(const QString &speed) {
 }
 
 void Velmorcomm::PortOpen() {
+    const bool wasLost = d->lost;
     PortClose();
+    d->lost = wasLost; // a lost line stays lost until it opens again
     const QString device = ResolvePort(d->portName);
     if (device.isEmpty())
         return;
@@ -176,8 +196,14 @@ void Velmorcomm::PortOpen() {
     d->port.setParity(QSerialPort::NoParity);
     d->port.setStopBits(QSerialPort::OneStop);
     d->port.setFlowControl(QSerialPort::NoFlowControl);
-    if (d->port.open(QIODevice::ReadWrite))
+    if (d->port.open(QIODevice::ReadWrite)) {
+        d->lost = false;
         d->dropStaleInput();
+    }
+}
+
+bool Velmorcomm::LineLost() const {
+    return d->lost;
 }
 
 void Velmorcomm::SetPort(const QString &port) {

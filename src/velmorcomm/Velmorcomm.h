@@ -57,6 +57,10 @@ public:
     virtual void EnableFlag(bool enable);
 
     bool IsOpen() const;
+    // The port reported an error that is no time-out (the device went away, a read or a write
+    // failed) and the component closed it; Transact returns "" until it is open again. Stays
+    // set until a PortOpen succeeds or PortClose is called.
+    virtual bool LineLost() const;
 
     // The device path a port name names, before any check ("COM3" is /dev/ttyS2, "ttyUSB0" is
     // /dev/ttyUSB0, a full path is cleaned of "." and ".."); "" for an empty name.

@@ -495,17 +495,23 @@ private slots:
     }
 
     // The series handshake ends: written, replaced by a newer post, or the engine not running.
+    // A re-read the engine posted before the step is done before the channel is posted.
     void seriesWait_data() {
         QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("reReadPending");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("writes");
-        QTest::newRow("written") << "none" << int(ReqWait::Done) << 28;
-        QTest::newRow("replaced by a switch") << "switch" << int(ReqWait::Replaced) << 1;
-        QTest::newRow("replaced by a file load") << "load" << int(ReqWait::Replaced) << 28;
-        QTest::newRow("engine not running") << "stopped" << int(ReqWait::Stalled) << 0;
+        QTest::newRow("written") << "none" << false << int(ReqWait::Done) << 28;
+        QTest::newRow("re-read first, then written") << "none" << true << int(ReqWait::Done) << 1 + 28;
+        QTest::newRow("replaced by a switch") << "switch" << false << int(ReqWait::Replaced) << 1;
+        QTest::newRow("replaced by a file load") << "load" << false << int(ReqWait::Replaced) << 28;
+        QTest::newRow("engine not running") << "stopped" << false << int(ReqWait::Stalled) << 0;
+        QTest::newRow("re-read pending, engine not running")
+            << "stopped" << true << int(ReqWait::Stalled) << 0;
     }
     void seriesWait() {
         QFETCH(QString, event);
+        QFETCH(bool, reReadPending);
         QFETCH(int, result);
         QFETCH(int, writes);
         EngineRig rig;
@@ -516,23 +522,35 @@ private slots:
             rig.engine.communicate(); // starts the main loop; channel 0 answers the search
             rig.t.Comm_state = 1;
         }
+        if (reReadPending) {
+            rig.t.ReRead_ch = 1;
+            rig.t.Comm_state = 5;
+        }
         const int mark = rig.line.calls.size();
-        postSeriesWrite(rig.t, 3, 0);
-        QTimer::singleShot(0, &rig.engine, [&] {
-            if (event == "switch") {
-                rig.t.Para_data[1][ItemComOut] = 1;
-                rig.t.Set_item = ItemComOut;
-                postItemWrite(rig.t, 1, ItemComOut);
-            } else if (event == "load") {
-                rig.t.Req_ch = 1;
-                rig.t.Comm_state = 3;
-            }
-        });
-        QCOMPARE(int(rig.engine.waitReqIdle(200)), result);
+        bool posted = false;
+        const auto post = [&] {
+            posted = true;
+            QCOMPARE(int(rig.t.Comm_state), 1); // nothing pending is replaced
+            postSeriesWrite(rig.t, 3, 0);
+            QTimer::singleShot(0, &rig.engine, [&] {
+                if (event == "switch") {
+                    rig.t.Para_data[1][ItemComOut] = 1;
+                    rig.t.Set_item = ItemComOut;
+                    postItemWrite(rig.t, 1, ItemComOut);
+                } else if (event == "load") {
+                    rig.t.Req_ch = 1;
+                    rig.t.Comm_state = 3;
+                }
+            });
+        };
+        QCOMPARE(int(rig.engine.seriesStep(0, post, 200)), result);
+        QCOMPARE(posted, !(reReadPending && event == "stopped"));
         int written = 0;
         for (const FakeLine::Call &c : rig.since(mark))
             written += c.command == QLatin1Char('P');
         QCOMPARE(written, writes);
+        if (reReadPending && event != "stopped")
+            QCOMPARE(rig.since(mark).first().text(), QStringLiteral("1P00700001")); // the re-read first
         QCOMPARE(int(rig.t.Req_busy), 0);
         QCOMPARE(rig.ui.messages.size(), result == int(ReqWait::Done) ? 0 : 1);
         if (result != int(ReqWait::Done)) {
@@ -540,8 +558,8 @@ private slots:
                 result == int(ReqWait::Replaced) ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
             QCOMPARE(rig.ui.messages.first(), LoadResString(text).arg(QStringLiteral("01")));
         }
-        if (event == "stopped")
-            QCOMPARE(int(rig.t.Comm_state), 1); // the request was taken back
+        if (event == "stopped") // a request the engine never took is taken back; a re-read stays
+            QCOMPARE(int(rig.t.Comm_state), reReadPending ? 5 : 1);
     }
 };
 

@@ -62,7 +62,8 @@ private slots:
     }
 
     // Until the dialog is confirmed, set-ups search no more; after it, a search that once
-    // found an instrument beyond the first address probes &H20 only.
+    // found an instrument beyond the first address probes &H20 first and, with nothing there,
+    // the whole range again.
     void searchAfterFailure() {
         EngineRig rig;
         rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
@@ -78,8 +79,18 @@ private slots:
 
         rig.t.SearchFail_flag = 0; // the dialog's OK
         QCOMPARE(rig.engine.Comm_setting(), QString());
-        QCOMPARE(rig.line.calls.size(), 7);
-        QCOMPARE(rig.line.calls.last().ch, 0);
+        QCOMPARE(rig.line.calls.size(), 12);
+        QCOMPARE(rig.line.calls[6].ch, 0);
+        QCOMPARE(rig.line.calls.last().ch, 5);
+        QCOMPARE(rig.ui.commDialogShown, 2);
+
+        // The instrument now answers: the next search finds it.
+        rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            return c.ch == 5 ? FakeLine::ack(5, "0100") : QString();
+        };
+        rig.t.SearchFail_flag = 0;
+        QCOMPARE(rig.engine.Comm_setting(), QStringLiteral("ok"));
+        QCOMPARE(rig.line.calls.size(), 18);
         QCOMPARE(rig.ui.commDialogShown, 2);
     }
 

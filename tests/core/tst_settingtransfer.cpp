@@ -89,7 +89,8 @@ private slots:
             QVERIFY(rig.ui.messages[0].contains("access code"));
     }
 
-    // The start-up read's replies follow the standard reactions.
+    // The start-up read's replies follow the standard reactions; the three refused extended
+    // reads in a row are one refusal of the channel (one "NAK" entry).
     void startupReadRefusals() {
         EngineRig rig;
         rig.line.connected.insert(0);
@@ -103,7 +104,7 @@ private slots:
             return std::nullopt;
         };
         rig.engine.settingTransfer().Setdata_read();
-        QCOMPARE(rig.history.count("NAK", 0), 3);
+        QCOMPARE(rig.history.count("NAK", 0), 1);
         QCOMPARE(rig.history.count("CHKSUM", 0), 1);
         QVERIFY(rig.ui.commErrorText);
         QCOMPARE(int(rig.t.NotConnect_flag[0]), 0);

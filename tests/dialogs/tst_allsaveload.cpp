@@ -44,7 +44,8 @@ class TstAllSaveLoad : public QObject {
     QVector<SettingBlock> fileBlocks; // the blocks of the file offered to Load
 
     // The engine's side of the handshake: it writes the channel and releases the series.
-    ReqWait fakeEngine() {
+    ReqWait fakeEngine(const std::function<void()> &post) {
+        post();
         const int ch = t->Req_ch;
         const bool nextStored = ch + 1 < kChannels && SettingBlock::fromRow(t->Para_data[ch + 1]).values ==
                                                           fileBlocks[ch + 1].values;
@@ -93,7 +94,8 @@ private slots:
         names = &rig->names;
         rig->store.set(ChannelNames::valueName(2), QStringLiteral("Oven A"));
         names->CHname_read();
-        w = std::make_unique<SubDisp_AllSaveLoad>(*t, *names, *ui, [this] { return fakeEngine(); });
+        w = std::make_unique<SubDisp_AllSaveLoad>(*t, *names, *ui,
+                                                  [this](int, auto &post) { return fakeEngine(post); });
         prompt = std::make_unique<ScriptedPrompt>();
         handovers.clear();
         engineAnswer = nullptr;
@@ -286,8 +288,9 @@ private slots:
         engineRig.engine.communicate(); // starts the main loop; channel 0 answers the search
         engineRig.t.Comm_state = 1;
         ChannelNames rigNames(engineRig.store, engineRig.ui);
-        SubDisp_AllSaveLoad window(engineRig.t, rigNames, engineRig.ui,
-                                   [&engineRig] { return engineRig.engine.waitReqIdle(2000); });
+        SubDisp_AllSaveLoad window(engineRig.t, rigNames, engineRig.ui, [&engineRig](int ch, auto &post) {
+            return engineRig.engine.seriesStep(ch, post, 2000);
+        });
         offerFile(validFile());
         const int mark = engineRig.line.calls.size();
         window.Command1_Click(SubDisp_AllSaveLoad::Load);

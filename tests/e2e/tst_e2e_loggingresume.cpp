@@ -70,16 +70,8 @@ private slots:
         if (!QFileInfo(SimProcess::executable()).isExecutable() ||
             !QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable())
             QSKIP("the simulator or the monitor is not built");
-        QVERIFY(home.isValid());
-        for (const char *d : {"data/runs", "config/zdk480", "runtime"})
-            QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
-        QVERIFY(QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner |
-                                                                    QFileDevice::WriteOwner |
-                                                                    QFileDevice::ExeOwner));
-        QFile code(home.configDir() + QStringLiteral("/zdk480/access-code"));
-        QVERIFY(code.open(QIODevice::WriteOnly));
-        code.write("5A3C\n");
-        code.close();
+        QVERIFY(home.prepare("5A3C"));
+        QVERIFY(QDir(home.dataDir()).mkpath(QStringLiteral("runs")));
         QFile earlier(logFile());
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(kEarlierRun);

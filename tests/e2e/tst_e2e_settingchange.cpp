@@ -143,7 +143,7 @@ void TestSettingChange::initTestCase() {
     historySink = std::make_unique<HistoryAdapter<AlarmHistory>>(*history);
     engine = std::make_unique<Engine>(t, comm, *w, *store, *historySink);
     w->attachChannelNames(*names);
-    w->setSeriesWait([this] { return engine->waitReqIdle(); });
+    w->setSeriesWait([this](int ch, auto &post) { return engine->seriesStep(ch, post); });
     names->CHname_read();
 
     // Reply time-out 100 ms: the 92 absent addresses of the start-up read cost little. The

@@ -40,7 +40,10 @@ struct Rig {
         if (withServices) {
             names = std::make_unique<ChannelNames>(*store, *w);
             w->attachChannelNames(*names);
-            w->setSeriesWait([] { return ReqWait::Done; });
+            w->setSeriesWait([](int, auto &post) {
+                post();
+                return ReqWait::Done;
+            });
             names->CHname_read();
         }
         t.Comm_state = 1; // polling: the mailbox is free

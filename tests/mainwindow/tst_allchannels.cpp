@@ -89,7 +89,8 @@ class TstAllChannels : public QObject {
     }
 
     // The series wait of the test: lets events run until the engine has released the series.
-    ReqWait waitForEngine() {
+    ReqWait waitForEngine(const std::function<void()> &post) {
+        post();
         const QDeadlineTimer deadline(5000);
         while (t->Req_busy != 0 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -133,7 +134,7 @@ private slots:
         ui = std::make_unique<RecordingUi>();
         prompt = std::make_unique<ScriptedPrompt>();
         tab = std::make_unique<AllChannelsTab>(*t, *ui, *store);
-        tab->setSeriesWait([this] { return waitForEngine(); });
+        tab->setSeriesWait([this](int, auto &post) { return waitForEngine(post); });
         posts.clear();
         onWrite = nullptr;
         labelAtRefusal.clear();
@@ -415,7 +416,8 @@ private slots:
         tick(0, true);
         const auto before = t->Para_data;
         QList<int> waited;
-        tab->setSeriesWait([&]() {
+        tab->setSeriesWait([&](int, auto &post) {
+            post();
             waited << t->Req_ch;
             const bool fail = t->Req_ch == 2;
             t->Req_busy = 0; // the engine's wait releases the series in every case
@@ -430,7 +432,7 @@ private slots:
 
         // A new transmission can start afterwards.
         waited.clear();
-        tab->setSeriesWait([this] { return waitForEngine(); });
+        tab->setSeriesWait([this](int, auto &post) { return waitForEngine(post); });
         tab->Command2_Click(AllChannelsTab::Transmission);
         QCOMPARE(postedChannels().size(), 10);
     }
@@ -578,7 +580,7 @@ private slots:
         rig.t.Comm_state = 1;
         rig.t.CommErr_flag[4] = 1;
         AllChannelsTab real(rig.t, rig.ui, rig.store);
-        real.setSeriesWait([&rig] { return rig.engine.waitReqIdle(2000); });
+        real.setSeriesWait([&rig](int ch, auto &post) { return rig.engine.seriesStep(ch, post, 2000); });
         for (int i : {0, 3, 10})
             real.Option_Check(i)->setChecked(true);
         rig.t.Batch_data[ItemSV] = 345;

@@ -163,7 +163,8 @@ void TestPlacedTabs::switchWaitsForTransmission() {
     w.allChannelsTab()->restoreOptionCheck(ItemP - kFirstSetItem, true);
     int steps = 0;
     bool postedDuringSeries = false;
-    w.setSeriesWait([&] {
+    w.setSeriesWait([&](int, auto &post) {
+        post();
         if (steps++ == 0)
             w.settingView()->row(2).Command_OUT->click();
         // The engine writes the channel and polls once before the next channel is posted.

@@ -2,6 +2,8 @@
 // folders in a temporary directory, so a test never touches the user's preferences or files.
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +20,21 @@ struct MonitorHome {
     QString configDir() const { return dir.filePath(QStringLiteral("config")); }
     QString iniPath() const { return configDir() + QStringLiteral("/VELMOR DRAVIX.ini"); }
     QString programFolder() const { return dataDir() + QStringLiteral("/zdk480-monitor"); }
+
+    // The data, configuration and runtime folders (the runtime one private, as the platform
+    // asks) and the installation's access-code file. False when any of it failed.
+    bool prepare(const QByteArray &accessCode) const {
+        if (!isValid())
+            return false;
+        for (const char *d : {"data", "config/zdk480", "runtime"})
+            if (!QDir(path()).mkpath(QLatin1String(d)))
+                return false;
+        if (!QFile::setPermissions(filePath(QStringLiteral("runtime")),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return false;
+        QFile code(configDir() + QStringLiteral("/zdk480/access-code"));
+        return code.open(QIODevice::WriteOnly) && code.write(accessCode + '\n') == accessCode.size() + 1;
+    }
 
     // The monitor's environment: offscreen, every message box answered with its first button.
     QProcessEnvironment environment() const {

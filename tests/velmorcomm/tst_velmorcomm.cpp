@@ -152,6 +152,7 @@ private slots:
             QCOMPARE(e.reply.at(2), thirdChar);
             QCOMPARE(comm.ReplyData(e.reply, 1).isEmpty(), firstChar != 0x06);
         }
+        QVERIFY(!comm.LineLost()); // an instrument's fault is no fault of the line
         // Whatever came before, the next exchange with a sound channel gets its own reply.
         QVERIFY(sim.ok(QStringLiteral("set 7 0080 0123")));
         QCOMPARE(comm.ReplyData(transact(comm, 7, QStringLiteral(" "), QStringLiteral("0080")).reply, 1),
@@ -302,7 +303,8 @@ private slots:
         QCOMPARE(paced.exchanges().size(), 3);
     }
 
-    // The far end going away mid-run costs one time-out at most, never a hang or a crash.
+    // The far end going away mid-run costs one time-out at most, never a hang or a crash; the
+    // port is closed and said to be lost until it opens again.
     void lineGoneAway() {
         SimProcess shortLived;
         QVERIFY(shortLived.start({"--channels", "0"}));
@@ -317,6 +319,17 @@ private slots:
             QCOMPARE(e.reply, QString());
             QVERIFY(e.elapsedMs < 3 * kTimeout);
         }
+        QVERIFY(c.LineLost());
+        QVERIFY(!c.IsOpen());
+        c.PortOpen(); // the device is gone
+        QVERIFY(c.LineLost());
+
+        SimProcess back;
+        QVERIFY(back.start({"--channels", "0"}));
+        c.SetPort(back.ptyPath());
+        c.PortOpen();
+        QVERIFY(!c.LineLost());
+        QVERIFY(!transact(c, 0, QStringLiteral(" "), QStringLiteral("0080")).reply.isEmpty());
     }
 
     void portNames_data() {

@@ -1,0 +1,127 @@
+// The built monitor, headless, on a line that misbehaves: a channel that keeps refusing for
+// seconds, and the whole line going away (the adapter unplugged) and coming back as another
+// device behind the same device link. What counts is the alarm-history file of the run.
+#include "DevLink.h"
+#include "SettingsStore.h"
+#include "SimProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include "MonitorHome.h"
+
+using zdk::DevLink;
+using zdk::SettingsStore;
+using zdk::SimExchange;
+using zdk::SimProcess;
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+const QStringList kSimArguments = {"--channels", "0,2", "--access-code", "5A3C", "--no-drift"};
+
+} // namespace
+
+class TestLineFaults : public QObject {
+    Q_OBJECT
+
+    zdk::MonitorHome home;
+    DevLink link;
+
+    // The lines of this run's history file that hold text.
+    QStringList historyLines(const QString &text) const {
+        const QStringList files = QDir(home.programFolder() + QStringLiteral("/History"))
+                                      .entryList({QStringLiteral("*.txt")}, QDir::Files);
+        if (files.size() != 1)
+            return {};
+        QFile f(home.programFolder() + QStringLiteral("/History/") + files.first());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")).filter(text);
+    }
+    // Polls of channel ch since the log's line mark: answered positively, or met by the fault.
+    static int polls(const SimProcess &sim, int ch, const QString &fault = {}, int mark = 0) {
+        int n = 0;
+        for (const SimExchange &e : sim.exchanges().mid(mark))
+            n += e.channel == ch && e.command == QLatin1Char(' ') &&
+                 (fault.isEmpty() ? e.reply == QLatin1String("ACK") : e.fault == fault);
+        return n;
+    }
+    // Channel 2 refuses for a few seconds and at least `times` polls.
+    static void refuseFor(SimProcess &sim, const QString &fault, int times) {
+        const int mark = sim.exchanges().size();
+        QVERIFY(sim.ok(fault + QStringLiteral(" 2")));
+        QTest::qWait(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2, fault, mark) >= times, kWaitMs);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!QFileInfo(SimProcess::executable()).isExecutable() ||
+            !QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable())
+            QSKIP("the simulator or the monitor is not built");
+        QVERIFY(home.prepare("5A3C"));
+        SettingsStore store(home.iniPath());
+        store.set(QStringLiteral("Port"), link.portName());
+        store.set(QStringLiteral("Time_Count"), QStringLiteral("5")); // 500 ms: a loaded machine is no silent line
+    }
+
+    void refusalsAndLostLine() {
+        SimProcess sim;
+        QVERIFY2(sim.start(kSimArguments), qPrintable(sim.errorString()));
+        if (!link.pointAt(sim.ptyPath()))
+            QSKIP("cannot create a link under /dev (the test needs root)");
+        QProcess monitor;
+        monitor.setProcessEnvironment(home.environment());
+        monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
+        QVERIFY(monitor.waitForStarted());
+        // Polling: channel 2's PV read more often than the start-up read does.
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2) > 40, kWaitMs);
+
+        // Negative replies for seconds, then check-sum errors: one line of each kind.
+        refuseFor(sim, QStringLiteral("nak"), 20);
+        refuseFor(sim, QStringLiteral("checksum"), 20);
+        QCOMPARE(historyLines(QStringLiteral("Negative acknowledgement")).size(), 1);
+        QCOMPARE(historyLines(QStringLiteral("Checksum error")).size(), 1);
+        // Answered again, then refusing again: a fresh line.
+        const int mark = sim.exchanges().size();
+        QVERIFY(sim.ok("normal 2"));
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2, {}, mark) > 0, kWaitMs);
+        refuseFor(sim, QStringLiteral("nak"), 5);
+        QVERIFY(sim.ok("normal 2"));
+        QCOMPARE(historyLines(QStringLiteral("Negative acknowledgement")).size(), 2);
+        QCOMPARE(historyLines(QStringLiteral("Checksum error")).size(), 1);
+
+        // The line goes away: each channel's communication error, once. (A reply late on a
+        // busy machine may have cost a channel a short error before; it was released.)
+        const QString occurred = QStringLiteral("Communication error has occurred.");
+        const QString released = QStringLiteral("Communication error has been released.");
+        const int before = historyLines(occurred).size();
+        sim.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(historyLines(occurred).size(), before + 2, kWaitMs);
+        QTest::qWait(2000); // the port is tried again meanwhile, with no new line
+        QCOMPARE(historyLines(occurred).size(), before + 2);
+        for (const char *name : {"\"Ch01\"", "\"Ch03\""})
+            QVERIFY(!historyLines(occurred).filter(QLatin1String(name)).isEmpty());
+
+        // It comes back as another device behind the same link: polling resumes by itself and
+        // every error is released.
+        SimProcess next;
+        QVERIFY2(next.start(kSimArguments), qPrintable(next.errorString()));
+        QVERIFY(link.pointAt(next.ptyPath()));
+        QTRY_COMPARE_WITH_TIMEOUT(historyLines(released).size(), historyLines(occurred).size(), kWaitMs);
+        QVERIFY(polls(next, 0) > 0 && polls(next, 2) > 0);
+        QCOMPARE(monitor.state(), QProcess::Running);
+
+        monitor.terminate();
+        QVERIFY(monitor.waitForFinished(30000));
+        QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(monitor.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineFaults)
+#include "tst_e2e_linefaults.moc"
