@@ -2,6 +2,11 @@
 // folders in a temporary directory, so a test never touches the user's preferences or files.
 #pragma once
 
+#include "SimProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +23,24 @@ struct MonitorHome {
     QString configDir() const { return dir.filePath(QStringLiteral("config")); }
     QString iniPath() const { return configDir() + QStringLiteral("/VELMOR DRAVIX.ini"); }
     QString programFolder() const { return dataDir() + QStringLiteral("/zdk480-monitor"); }
+
+    // The built monitor ($ZDK_MONITOR) and the simulator are there to be run.
+    static bool programsBuilt() {
+        return QFileInfo(SimProcess::executable()).isExecutable() &&
+               QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable();
+    }
+
+    // The folders of a run: data, config/zdk480 (the access-code file's) and a runtime folder
+    // only the user may enter, as the session provides it.
+    bool makeFolders() const {
+        const QDir root(path());
+        for (const char *d : {"data", "config/zdk480", "runtime"})
+            if (!root.mkpath(QLatin1String(d)))
+                return false;
+        return QFile::setPermissions(filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                              QFileDevice::WriteOwner |
+                                                                              QFileDevice::ExeOwner);
+    }
 
     // The monitor's environment: offscreen, every message box answered with its first button.
     QProcessEnvironment environment() const {

@@ -1,6 +1,7 @@
 #include "ChartFiles.h"
 
 #include "ProgramFolder.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,21 +36,23 @@ QString ChartFiles::path(ChartTrace kind) const {
 
 ChartFiles::ReadStatus ChartFiles::readAll(ChartTrace kind, ChartRecordImage &image) const {
     image = defaultChartRecords();
-    QFile file(path(kind));
-    if (!file.exists())
+    // Records beyond the 199th are never read; a FIFO or device is not read at all.
+    const QString name = path(kind);
+    FileBytes file = RegularFile::read(name, kFileBytes);
+    switch (file.status) {
+    case FileBytes::Status::Missing:
         return ReadStatus::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
+    case FileBytes::Status::NotRegular:
+    case FileBytes::Status::Failed:
+        error_ = file.problem(name);
         return ReadStatus::Unreadable;
+    case FileBytes::Status::Ok:
+    case FileBytes::Status::TooLarge:
+        break;
     }
-    const QByteArray bytes = file.read(kFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
-        return ReadStatus::Unreadable;
-    }
-    const int whole = int(bytes.size()) / kRecordBytes;
+    const int whole = int(file.bytes.size()) / kRecordBytes;
     for (int record = 1; record <= whole; ++record)
-        image[record - 1] = decodeChartRecord(record, bytes.constData() + offsetOf(record));
+        image[record - 1] = decodeChartRecord(record, file.bytes.constData() + offsetOf(record));
     return whole == kCount ? ReadStatus::Ok : ReadStatus::Short;
 }
 
