@@ -91,8 +91,9 @@ bool SettingsStore::sync() {
     return false;
 }
 
-// The settings code tells only that the write failed: the same replacement of the file,
-// tried without being carried out, gives the system's reason.
+// The settings code tells only that a write failed: the same replacement of the file, tried
+// without being carried out, gives the system's reason. (It keeps its first error for good,
+// so after a failure the reason found then stands.)
 QString SettingsStore::writeFailureReason() const {
     if (QFileInfo(path_).isDir())
         return qt_error_string(EISDIR);
@@ -100,7 +101,7 @@ QString SettingsStore::writeFailureReason() const {
     if (!probe.open(QIODevice::WriteOnly))
         return probe.errorString();
     probe.cancelWriting();
-    return qt_error_string(EACCES);
+    return writeProblem_.isEmpty() ? qt_error_string(EACCES) : writeProblem_;
 }
 
 QString SettingsStore::fileName() const {

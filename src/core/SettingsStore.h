@@ -30,7 +30,9 @@ public:
     void remove(const QString &name);
     QStringList names() const;
     // Writes the values to the file. False when they could not be written; writeProblem()
-    // then says why. A store that could not read its file at start writes nothing (true).
+    // then says why. Once a write has failed, the settings code reports that failure at every
+    // later sync too: callers tell it once. A store that could not read its file at start
+    // writes nothing (true).
     bool sync();
     QString fileName() const;
 
