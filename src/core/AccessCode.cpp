@@ -1,9 +1,9 @@
 #include "AccessCode.h"
 
 #include "MessageIds.h"
+#include "RegularFile.h"
 #include "StringTable.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -35,16 +35,24 @@ AccessCode AccessCode::load() {
 AccessCode AccessCode::fromFile(const QString &path) {
     AccessCode result;
     result.file = path;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        result.st = QFileInfo::exists(path) ? Status::Invalid : Status::Missing;
+    const FileBytes f = RegularFile::read(path, kMaxFileBytes);
+    switch (f.status) {
+    case FileBytes::Status::Missing:
+        result.st = Status::Missing;
         return result;
+    case FileBytes::Status::NotRegular:
+    case FileBytes::Status::Failed:
+        result.st = Status::Unreadable;
+        result.reason = f.reason;
+        return result;
+    case FileBytes::Status::TooLarge: // a longer file is not an access-code file
+        result.st = Status::Invalid;
+        return result;
+    case FileBytes::Status::Ok:
+        break;
     }
-    const QByteArray bytes = f.read(kMaxFileBytes + 1);
     result.st = Status::Invalid;
-    if (bytes.size() > kMaxFileBytes)
-        return result;
-    for (const QByteArray &raw : bytes.split('\n')) {
+    for (const QByteArray &raw : f.bytes.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
@@ -79,6 +87,8 @@ QString AccessCode::problemText() const {
     switch (st) {
     case Status::Ok: return {};
     case Status::Invalid: return LoadResString(MsgId::AccessCodeInvalid).arg(file);
+    case Status::Unreadable:
+        return LoadResString(MsgId::FileCannotBeRead).arg(file, reason);
     case Status::Missing:
     default:
         return LoadResString(MsgId::AccessCodeMissing).arg(candidatePaths().join(QStringLiteral(", ")));

@@ -8,7 +8,8 @@
 //   $XDG_CONFIG_HOME/zdk480/access-code (~/.config/zdk480/access-code),
 //   /etc/zdk480/access-code.
 // The file holds the four digits on its first line that is neither empty nor a comment
-// ("#"); blanks around them are ignored.
+// ("#"); blanks around them are ignored. Only a regular file is read (a FIFO or a device
+// found there is told as a file that cannot be read).
 //
 // Without a valid code the start-up read leaves out the access-code write, the extended
 // reads and the closing write: the model word, option word 3 and the extended word stay 0
@@ -23,7 +24,7 @@ namespace zdk {
 
 class AccessCode {
 public:
-    enum class Status { Ok, Missing, Invalid };
+    enum class Status { Ok, Missing, Invalid, Unreadable };
 
     // Candidate files in the order they are tried.
     static QStringList candidatePaths();
@@ -49,6 +50,7 @@ private:
     Status st = Status::Missing;
     QString code;
     QString file;
+    QString reason; // why an unreadable file could not be read
 };
 
 } // namespace zdk

@@ -95,7 +95,7 @@ FileWriteResult DurableFile::append(const QString &path, const QByteArray &bytes
     const QByteArray name = QFile::encodeName(result.path);
     struct stat st {};
     if (::stat(name.constData(), &st) == 0 && !isRegular(st))
-        return failed(result, LoadResString(MsgId::NotRegularFile));
+        return failed(result, LoadResString(MsgId::NotRegularTarget));
 
     // Not blocking: a FIFO put in the file's place after the look above must not hang here.
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
@@ -108,7 +108,7 @@ FileWriteResult DurableFile::append(const QString &path, const QByteArray &bytes
     if (file.fd < 0)
         return failed(result, systemReason(errno));
     if (::fstat(file.fd, &st) != 0 || !isRegular(st))
-        return failed(result, LoadResString(MsgId::NotRegularFile));
+        return failed(result, LoadResString(MsgId::NotRegularTarget));
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     const off_t before = st.st_size;
 
@@ -144,7 +144,7 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
     struct stat old {};
     const bool exists = ::stat(name.constData(), &old) == 0;
     if (exists && !isRegular(old))
-        return failed(result, LoadResString(MsgId::NotRegularFile));
+        return failed(result, LoadResString(MsgId::NotRegularTarget));
     if (exists && ::access(name.constData(), W_OK) != 0)
         return failed(result, systemReason(errno));
 

@@ -21,24 +21,20 @@ inline constexpr int SeriesNotStarted = 904; // the series cannot start: no comm
 inline constexpr int SeriesBusy = 905;       // another series is still running
 
 // --- Setting files ---
+// 907, 908, 910, 911 and 921..923 are no longer used (the controllers' replies check the
+// values of a loaded file; FileCannotBeRead tells every file that cannot be read). Their rows
+// stay in the tables so that no ID is given out twice.
 inline constexpr int FileNotComplete = 906;    // All-channels tab: the file was refused
-inline constexpr int ValueRefusedAll = 907;    // all-channel file: a value a controller cannot take
-inline constexpr int ValueRefusedOne = 908;    // channel file: a value the controller cannot take
 inline constexpr int FileNotWritten = 909;     // followed by the path and the reason
-inline constexpr int ValueOutside = 910;       // %1 channel, %2 item, %3 value, %4 low, %5 high
-inline constexpr int ValueNoRange = 911;       // %1 channel, %2 item, %3 value
 inline constexpr int QuoteNotClosed = 912;     // %1 line
 inline constexpr int TextAfterQuote = 913;     // %1 line
 inline constexpr int ValueMissing = 914;       // %1 line
 inline constexpr int NotWholeNumber = 915;     // %1 line, %2 the field
 inline constexpr int OutsideSixteenBits = 916; // %1 line, %2 the field
 inline constexpr int FileEmpty = 917;
-inline constexpr int FileEndsEarly = 918;    // %1 values read, %2 values expected
+inline constexpr int FileEndsEarly = 918;    // %1 line, %2 values read, %3 values expected
 inline constexpr int MoreThanOneBlock = 919; // %1 line, %2 block count (1)
 inline constexpr int MoreThanBlocks = 920;   // %1 line, %2 block count (more than 1)
-inline constexpr int FileNotOpened = 921;    // %1 the system's reason
-inline constexpr int FileTooLarge = 922;
-inline constexpr int FileNotRead = 923; // %1 the system's reason
 
 // --- Help ---
 inline constexpr int HelpNotInstalled = 924; // %1 the help file's name
@@ -52,8 +48,15 @@ inline constexpr int ChartNotSaved = 929;  // followed by the reason
 inline constexpr int ChartFileShort = 930; // %1 the file, %2 its full size in bytes
 inline constexpr int ChartSettingsOutOfRange = 931;
 
+// --- Files read from outside, preferences ---
+inline constexpr int FileCannotBeRead = 940;    // %1 the file, %2 the reason
+inline constexpr int NotRegularFile = 941;      // a reason: a folder, FIFO or device
+inline constexpr int FileLargerThan = 942;      // a reason: %1 the largest size in bytes
+inline constexpr int PreferencesNotRead = 943;  // %1 the file, %2 the reason
+inline constexpr int PreferencesNotSaved = 944; // %1 the file, %2 the reason
+
 // --- Files the monitor writes ---
-inline constexpr int NotRegularFile = 950; // reason: a folder, FIFO or device in the file's place
+inline constexpr int NotRegularTarget = 950; // reason: a folder, FIFO or device where a file is written
 inline constexpr int NotCutBack = 951;     // %1 the system's reason
 
 // --- Printing ---

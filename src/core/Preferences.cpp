@@ -2,8 +2,10 @@
 
 #include "ChannelNames.h"
 #include "CoreUi.h"
+#include "MessageIds.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
+#include "StringTable.h"
 
 #include <limits>
 
@@ -49,6 +51,10 @@ void Preferences::regRead() {
     using namespace pref;
     const auto name = [](const char *n) { return QString::fromLatin1(n); };
 
+    // A file that exists but cannot be read: said once; the defaults below take its place.
+    if (!store.readProblem().isEmpty())
+        ui.postMessage(LoadResString(MsgId::PreferencesNotRead).arg(store.fileName(), store.readProblem()));
+
     ui.commDialogSetPort(store.get(name(Port), name(DefaultPort)));
     ui.commDialogSetSpeed(store.get(name(Speed), name(DefaultSpeed)));
     ui.restoreOneChannelTab(readNumber(name(SSTab1), 0, 0, OneChannelTabs - 1));
@@ -79,7 +85,7 @@ void Preferences::regRead() {
     ui.restoreTab3Name(readNumber(name(Tab3name), 0, 0, kChannels - 1));
 }
 
-void Preferences::save() {
+QString Preferences::save() {
     using namespace pref;
     const auto name = [](const char *n) { return QString::fromLatin1(n); };
 
@@ -101,7 +107,9 @@ void Preferences::save() {
     ui.alarmColorSample(1, color);
     store.set(name(Alm2color), number(color));
     store.set(name(TimeCount), number(t.Timeout_no));
-    store.sync();
+    if (store.sync())
+        return {};
+    return LoadResString(MsgId::PreferencesNotSaved).arg(store.fileName(), store.writeProblem());
 }
 
 } // namespace zdk

@@ -64,13 +64,14 @@ public:
 
     // Restore at start, in this order: Port and Speed into the communication-conditions
     // dialog, SSTab1, SSTab2, Logtim, Check1, LogName 0..94, LogSetting / LogSetting_data,
-    // Alm1color, Alm2color, Time_Count into Timeout_no, the channel names, tab3name.
+    // Alm1color, Alm2color, Time_Count into Timeout_no, the channel names, tab3name. A store
+    // whose file could not be read is told once (posted), and the defaults are restored.
     void regRead();
 
     // Save block at exit: Logtim, SSTab1, SSTab2, Log_Filename, Check1, LogName 0..94,
     // LogSetting / LogSetting_data, Alm1color, Alm2color, Time_Count; then the store is
-    // written to disk.
-    void save();
+    // written to disk. Empty, or the message that names the file and why it was not written.
+    QString save();
 
     // Reads a number; the default when it is missing, not a number or outside [low, high].
     int readNumber(const QString &name, int defaultValue, int low, int high) const;

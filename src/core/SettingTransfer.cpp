@@ -141,7 +141,13 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
                 continue;
             if (ticked && t.Option_Check_value[item - kFirstSetItem] != 1)
                 continue;
-            x.write(w, cmd::Write, t.Para_code[item], hex4(t.Para_data[w][item]), kModeNormal);
+            // No read-back, but a positive reply carries the value the controller keeps (it
+            // clamps into its own limits): stored as a read's would be, so the table and the
+            // windows show what the controller holds, not what a file asked for.
+            QString reply;
+            const ReplyClass cls =
+                x.exchange(w, cmd::Write, t.Para_code[item], hex4(t.Para_data[w][item]), kModeNormal, &reply);
+            x.react(cls, reply, w, item);
         }
     }
     x.ui().setStatusPanel(4, {});

@@ -107,8 +107,20 @@ void Startup::Main(const QString &programFolder) {
     });
 }
 
+void Startup::savePreferences(bool tell) {
+    const QString problem = prefs.save();
+    if (problem.isEmpty())
+        return;
+    qWarning("%s", qPrintable(problem));
+    // Once per run: the save block runs at every exit attempt.
+    if (tell && !saveProblemShown) {
+        saveProblemShown = true;
+        ui.messageBox(problem, {}, MsgButtons::Ok, MsgIcon::Warning);
+    }
+}
+
 bool Startup::Form_Unload() {
-    prefs.save();
+    savePreferences(true);
     ui.setStatusPanel(1, QString());
     const MsgResult answer = ui.messageBox(LoadResString(kCloseQuestionId), LoadResString(kTitleId),
                                            MsgButtons::YesNo, MsgIcon::Warning);
@@ -122,7 +134,7 @@ bool Startup::Form_Unload() {
 }
 
 void Startup::shutDownQuietly() {
-    prefs.save();
+    savePreferences(false); // the session is ending: no box that would hold it up
     if (hooks.closePort)
         hooks.closePort();
     hooks.quit(0);

@@ -61,7 +61,8 @@ public:
     // missing. Returns false when one of them could not be made.
     static bool makeFolders(const QString &programFolder, const QDate &today);
 
-    // The main window's unload handler: saves the preferences, clears panel 1, asks text
+    // The main window's unload handler: saves the preferences (a store that could not be
+    // written is told once per run, naming the file and the reason), clears panel 1, asks text
     // 17 (Yes/No) and beeps. Yes: closes the port and ends the program, returns true. No:
     // returns false (the caller cancels the close; the window stays).
     bool Form_Unload();
@@ -70,12 +71,16 @@ public:
     void shutDownQuietly();
 
 private:
+    // The save block; a store that could not be written is told (tell) once per run.
+    void savePreferences(bool tell);
+
     SharedTables &t;
     CoreUi &ui;
     AlarmHistory &history;
     Preferences &prefs;
     Hooks hooks;
     std::function<QDateTime()> now;
+    bool saveProblemShown = false;
 };
 
 } // namespace zdk

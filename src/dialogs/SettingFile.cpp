@@ -3,6 +3,7 @@
 #include "DurableFile.h"
 #include "MessageIds.h"
 #include "ProgramFolder.h"
+#include "RegularFile.h"
 #include "StringTable.h"
 #include "ValueText.h"
 
@@ -180,6 +181,7 @@ SettingFileContents SettingFile::decode(const QByteArray &bytes, int blockCount,
                 return refused(problem);
             if (!text) {
                 return refused(LoadResString(MsgId::FileEndsEarly)
+                                   .arg(reader.line())
                                    .arg(b * kSettingBlockLines + field)
                                    .arg(blockCount * kSettingBlockLines));
             }
@@ -202,17 +204,20 @@ SettingFileContents SettingFile::decode(const QByteArray &bytes, int blockCount,
 }
 
 SettingFileContents SettingFile::read(const QString &path, int blockCount, bool trailingAllowed) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(LoadResString(MsgId::FileNotOpened).arg(file.errorString()));
-    // A setting file is small; anything far larger is not one.
+    // A setting file is small (an all-channel file some 22 KB at most); a FIFO, a device or a
+    // file far larger is not one and is never read whole.
     constexpr qint64 kLargest = 1 << 20;
-    if (file.size() > kLargest)
-        return refused(LoadResString(MsgId::FileTooLarge));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refused(LoadResString(MsgId::FileNotRead).arg(file.errorString()));
-    return decode(bytes, blockCount, trailingAllowed);
+    const FileBytes file = RegularFile::read(path, kLargest);
+    if (file.status == FileBytes::Status::TooLarge) {
+        SettingFileContents c = refused(file.problem(path));
+        c.size = kLargest + 1;
+        return c;
+    }
+    if (!file.ok())
+        return refused(file.problem(path));
+    SettingFileContents c = decode(file.bytes, blockCount, trailingAllowed);
+    c.size = file.bytes.size();
+    return c;
 }
 
 FileWriteResult SettingFile::write(const QString &path, const QVector<SettingBlock> &blocks) {

@@ -14,7 +14,9 @@
 // quotes is its text without the quotes. The header is read and dropped whatever it says;
 // every value must be a whole number within -32768..32767. A file that ends early, holds
 // anything that is not such a number where a value belongs, or holds more fields after its
-// last block is refused as a whole: the caller gets no values at all.
+// last block is refused as a whole, with the line it stopped at: the caller gets no values at
+// all. Whether a controller can take the values is for the controller to say: its reply
+// carries what it keeps, and a refusal is entered in the alarm history.
 //
 // No widget here: the setting-file windows and the All-channels tab share these functions.
 #pragma once
@@ -54,8 +56,12 @@ struct SettingBlock {
 struct SettingFileContents {
     QVector<SettingBlock> blocks;
     QString problem; // empty when the file was read; else one line for the operator
+    // Bytes in the file as read; -1 when it could not be read at all (not a regular file,
+    // missing, no access): problem is then the message that names the file.
+    qint64 size = -1;
 
     bool ok() const { return problem.isEmpty(); }
+    bool unreadable() const { return size < 0; }
 };
 
 class SettingFile {
@@ -71,7 +77,8 @@ public:
     // block are ignored instead of refusing the file (blank lines at the end never count).
     static SettingFileContents decode(const QByteArray &bytes, int blockCount, bool trailingAllowed = false);
 
-    // The same from a file; a file that cannot be opened or read is refused with the reason.
+    // The same from a file. Only a regular file is read, and only up to a bound; anything
+    // else is refused with the message that names the file and the reason.
     static SettingFileContents read(const QString &path, int blockCount, bool trailingAllowed = false);
 
     // Writes the file as a whole: an existing file is replaced only once the new contents

@@ -3,9 +3,7 @@
 #include "ChannelNames.h"
 #include "CoreUi.h"
 #include "Engine.h"
-#include "MessageIds.h"
 #include "Prompt.h"
-#include "SettingCheck.h"
 #include "SettingFilePrompts.h"
 #include "SettingTransfer.h"
 #include "SharedData.h"
@@ -13,7 +11,6 @@
 #include "ValueText.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -146,23 +143,21 @@ void SubDisp_AllSaveLoad::load() {
 }
 
 bool SubDisp_AllSaveLoad::readFile(const QString &path, QVector<SettingBlock> &blocks) {
-    if (!AllChFile_chk(QFileInfo(path).size())) {
+    // Read and checked whole before anything is stored. The values go to the controllers as
+    // they are (a block saved while its channel was off-line holds zeros): their replies are
+    // the check.
+    SettingFileContents file = SettingFile::read(path, SettingFile::kAllChannelBlocks);
+    if (file.unreadable()) {
+        Prompt::refusal(this, file.problem);
+        return false;
+    }
+    if (!AllChFile_chk(file.size)) {
         Prompt::refusal(this, LoadResString(kNotAllFileText));
         return false;
     }
-    SettingFileContents file = SettingFile::read(path, SettingFile::kAllChannelBlocks);
     if (!file.ok()) {
         SettingFilePrompts::refuse(this, kNotAllFileText, file.problem);
         return false;
-    }
-    // Only connected channels are written; their values must be ones the controller takes.
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (t.NotConnect_flag[ch] == 1)
-            continue;
-        if (const std::optional<SettingFault> fault = SettingCheck::check(t, ch, file.blocks.at(ch))) {
-            SettingFilePrompts::refuse(this, MsgId::ValueRefusedAll, fault->describe());
-            return false;
-        }
     }
     blocks = std::move(file.blocks);
     return true;

@@ -2,9 +2,7 @@
 
 #include "ChannelNames.h"
 #include "CoreUi.h"
-#include "MessageIds.h"
 #include "Prompt.h"
-#include "SettingCheck.h"
 #include "SettingFile.h"
 #include "SettingFilePrompts.h"
 #include "SharedData.h"
@@ -12,7 +10,6 @@
 #include "ValueText.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -157,20 +154,22 @@ void SubDisp_SaveLoad::load(int a, int b) {
     const QString path = SettingFilePrompts::askOpenPath(this);
     if (path.isEmpty())
         return;
-    if (AllChFile_chk(QFileInfo(path).size())) {
+    // Read and checked whole before anything is stored. The values go to the controller as
+    // they are: its replies are the check.
+    const SettingFileContents file = SettingFile::read(path, 1);
+    if (file.unreadable()) {
+        Prompt::refusal(this, file.problem);
+        return;
+    }
+    if (AllChFile_chk(file.size)) {
         Prompt::refusal(this, LoadResString(kNotChannelFileText));
         return;
     }
-    const SettingFileContents file = SettingFile::read(path, 1);
     if (!file.ok()) {
         SettingFilePrompts::refuse(this, kNotChannelFileText, file.problem);
         return;
     }
     const SettingBlock &block = file.blocks.constFirst();
-    if (const std::optional<SettingFault> fault = SettingCheck::check(t, a, block)) {
-        SettingFilePrompts::refuse(this, MsgId::ValueRefusedOne, fault->describe());
-        return;
-    }
     // Another window may have started a series while the file dialog was open.
     if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
         return;

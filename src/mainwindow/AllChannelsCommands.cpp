@@ -50,6 +50,10 @@ void AllChannelsTab::load() {
     // The first block of the file (an all-channel file gives its first channel). A file that
     // ends early or holds something else than whole 16-bit numbers changes nothing.
     const SettingFileContents file = SettingFile::read(path, 1, /*trailingAllowed=*/true);
+    if (file.unreadable()) {
+        Prompt::refusal(this, file.problem);
+        return;
+    }
     if (!file.ok()) {
         SettingFilePrompts::refuse(this, MsgId::FileNotComplete, path + QLatin1Char('\n') + file.problem);
         return;

@@ -2,6 +2,7 @@
 // operator's message never carries the code.
 #include "AccessCode.h"
 #include "MessageIds.h"
+#include "SpecialFiles.h"
 #include "StringTable.h"
 
 #include <QFile>
@@ -87,6 +88,31 @@ private slots:
         QCOMPARE(int(AccessCode::load().status()), int(AccessCode::Status::Missing));
         writeFile(other, "0F0F");
         QCOMPARE(AccessCode::load().value(), QStringLiteral("0F0F"));
+    }
+
+    // Only a regular file is read: a FIFO or a device there is told as a file that cannot be
+    // read (and never waited on at start).
+    void fileKinds_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "link-fifo";
+        QTest::newRow("/dev/zero") << "/dev/zero";
+    }
+    void fileKinds() {
+        QFETCH(QString, kind);
+        QTemporaryDir here;
+        QString path = here.filePath(QStringLiteral("code"));
+        if (kind.startsWith('/'))
+            path = kind; // named as it is
+        else
+            QVERIFY(test::makeSpecialFile(path, kind));
+        qputenv("ZDK480_ACCESS_CODE_FILE", path.toUtf8());
+        const AccessCode code = AccessCode::load();
+        QCOMPARE(int(code.status()), int(AccessCode::Status::Unreadable));
+        QVERIFY(!code.valid());
+        QCOMPARE(code.problemText(),
+                 LoadResString(MsgId::FileCannotBeRead).arg(path, LoadResString(MsgId::NotRegularFile)));
     }
 
     void fromText() {

@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<QString>("writer");
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("reason");
-        const QString notRegular = LoadResString(MsgId::NotRegularFile);
+        const QString notRegular = LoadResString(MsgId::NotRegularTarget);
         for (const char *writer : {"append", "replace"}) {
             const auto row = [&](const char *place, const QString &reason) {
                 QTest::addRow("%s, %s", writer, place)

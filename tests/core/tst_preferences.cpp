@@ -1,8 +1,14 @@
 // Preferences in the settings store (restore at start, save block at exit) and the
 // channel names.
 #include "CoreWorld.h"
+#include "MessageIds.h"
+#include "SpecialFiles.h"
+#include "StringTable.h"
 
+#include <QSettings>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace zdk;
 
@@ -203,6 +209,129 @@ private slots:
         QCOMPARE(w.names->name(12), QString());
         QCOMPARE(w.ui.names, w.names->names());
         QCOMPARE(w.ui.calls.count("channelNamesChanged"), 1);
+    }
+
+    // A stored file that exists but cannot be read (it is never opened unless it is a
+    // regular file: a FIFO would hold the start-up for good) is told once at the restore; the
+    // defaults are restored and the file is left as it is, never replaced by defaults.
+    void unreadableStoreFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: read as usual
+        const QString notRegular = LoadResString(MsgId::NotRegularFile);
+        QTest::newRow("missing") << "missing"
+                                 << "";
+        QTest::newRow("regular") << "regular"
+                                 << "";
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("FIFO") << "fifo" << notRegular;
+        QTest::newRow("link to a FIFO") << "link-fifo" << notRegular;
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << notRegular;
+    }
+    void unreadableStoreFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        CoreWorld w;
+        w.store.reset();
+        const QString path = w.iniPath();
+        QFile::remove(path);
+        if (kind == "regular")
+            QVERIFY(writeFile(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
+        else if (kind != "missing")
+            QVERIFY(test::makeSpecialFile(path, kind));
+        w.open();
+        QCOMPARE(w.store->readProblem(), reason);
+        w.prefs->regRead();
+        QCOMPARE(w.ui.logInterval, kind == "regular" ? 3 : 9);
+        if (reason.isEmpty()) {
+            QVERIFY(w.ui.posted.isEmpty());
+        } else {
+            QCOMPARE(w.ui.posted, QStringList{LoadResString(MsgId::PreferencesNotRead).arg(path, reason)});
+            w.ui.logInterval = 12;
+            QCOMPARE(w.prefs->save(), QString()); // nothing written, and nothing more to tell
+            QCOMPARE(w.store->get("Logtim"), QStringLiteral("12"));
+            QCOMPARE(QFileInfo(path).isDir(), kind == "folder");
+            QCOMPARE(QFileInfo(path).isSymLink(), kind == "link-fifo" || kind.startsWith('/'));
+        }
+    }
+
+    // A save block that cannot write the file says so with the file and the reason.
+    void unwritableStoreFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file replaced by a folder") << "folder";
+        QTest::newRow("its folder replaced by a file") << "not a folder";
+        QTest::newRow("read-only folder") << "read-only";
+    }
+    void unwritableStoreFile() {
+        QFETCH(QString, kind);
+        if (kind == "read-only" && ::geteuid() == 0)
+            QSKIP("the superuser writes into a read-only folder");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        const QString path = folder + QStringLiteral("/settings.ini");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
+        CoreWorld w;
+        w.store = std::make_unique<SettingsStore>(path);
+        Preferences prefs(*w.store, w.t, w.ui, *w.names);
+        if (kind == "folder")
+            QVERIFY(QFile::remove(path) && QDir().mkdir(path));
+        if (kind == "not a folder")
+            QVERIFY(QDir(folder).removeRecursively() && writeFile(folder, "x"));
+        if (kind == "read-only")
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QString problem = prefs.save();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(problem.startsWith(LoadResString(MsgId::PreferencesNotSaved).arg(path, QString())),
+                 qPrintable(problem));
+        QVERIFY2(problem.size() > LoadResString(MsgId::PreferencesNotSaved).arg(path, QString()).size(),
+                 "no reason given");
+    }
+
+    // A text with commas written into the file by hand is the text it is, not a missing
+    // value; it stays so when the store has been written again.
+    void textWithCommas_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one comma") << QByteArray("Line,x") << "Line,x";
+        QTest::newRow("two commas") << QByteArray("a,b,c") << "a,b,c";
+        QTest::newRow("empty part") << QByteArray("a,,b") << "a,,b";
+        QTest::newRow("comma at the end") << QByteArray("Oven,") << "Oven,";
+        QTest::newRow("comma first") << QByteArray(",Oven") << ",Oven";
+        QTest::newRow("quoted by the store") << QByteArray("\"Line,x\"") << "Line,x";
+    }
+    void textWithCommas() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, name);
+        CoreWorld w;
+        w.store.reset();
+        QVERIFY(writeFile(w.iniPath(), "[ZDK-480%20Monitor]\nChname03=" + stored + "\n"));
+        w.open();
+        w.names->CHname_read();
+        QCOMPARE(w.names->name(2), name);
+        w.prefs->save(); // the file is written again, this value as the store writes a list
+        CoreWorld next;
+        next.open(w.iniPath());
+        next.names->CHname_read();
+        QCOMPARE(next.names->name(2), name);
+    }
+
+    // The user's store is the file the settings code itself would use.
+    void userStoreFile() {
+        QTemporaryDir dir;
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        const QString expected = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                           QString::fromLatin1(SettingsStore::kApplication))
+                                     .fileName();
+        QCOMPARE(SettingsStore::userFile(), expected);
+        QCOMPARE(SettingsStore().fileName(), expected);
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+private:
+    static bool writeFile(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }
 };
 

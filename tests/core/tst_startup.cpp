@@ -1,10 +1,13 @@
 // Start-up and shut-down of the core: folders, this run's history file, the order of the
 // start-up steps, the exit question, the single running copy.
 #include "CoreWorld.h"
+#include "MessageIds.h"
 #include "Startup.h"
 #include "StringTable.h"
 
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace zdk;
 
@@ -143,6 +146,27 @@ private slots:
             QVERIFY(w.startup->Form_Unload());
             QCOMPARE(w.store->get("Check1"), QStringLiteral("0"));
         }
+    }
+
+    // Preferences that cannot be written are told once per run, before the question; a
+    // session that ends is not held up by a box.
+    void unsavedPreferencesToldOnce() {
+        World w;
+        w.ui.answer = MsgResult::No;
+        QVERIFY(QFile::remove(w.iniPath()) || !QFile::exists(w.iniPath()));
+        QVERIFY(QDir().mkdir(w.iniPath())); // the store's file replaced by a folder
+        QVERIFY(!w.startup->Form_Unload());
+        QVERIFY(!w.startup->Form_Unload());
+        const QString told =
+            QStringLiteral("messageBox|%1||%2|%3")
+                .arg(LoadResString(MsgId::PreferencesNotSaved).arg(w.iniPath(), qt_error_string(EISDIR)))
+                .arg(int(MsgButtons::Ok))
+                .arg(int(MsgIcon::Warning));
+        QCOMPARE(w.ui.calls.count(told), 1);
+        QCOMPARE(w.ui.calls.indexOf(told), 0);
+        w.ui.calls.clear();
+        w.startup->shutDownQuietly();
+        QVERIFY(!w.ui.calls.join('\n').contains("messageBox"));
     }
 
     void quietShutDown() {

@@ -6,10 +6,12 @@
 #include "SettingFile.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
+#include "SpecialFiles.h"
 #include "StringTable.h"
 #include "SubDisp_AllSaveLoad.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,6 +63,7 @@ class TstAllSaveLoad : public QObject {
     }
 
     QString text(int id) const { return LoadResString(id); }
+    QString fifoPath() const { return dir.filePath("fifo.dat"); }
     QString offerFile(const QByteArray &bytes) {
         QDir().mkpath(setdata);
         const QString path = QDir(setdata).filePath("all.dat");
@@ -228,7 +231,8 @@ private slots:
         QTest::newRow("channel file") << "" << channelFileBytes({100}) << QStringList{text(534), text(532)};
         QTest::newRow("300 bytes") << "" << QByteArray(300, '1') << QStringList{text(534), text(532)};
         QTest::newRow("94 blocks") << "" << good.left(good.size() - 100)
-                                   << QStringList{text(534), text(532) + "\n\nthe file ends early"};
+                                   << QStringList{text(534),
+                                                  text(532) + "\n\nline 2728: the file ends early"};
         QTest::newRow("corrupt block 51")
             << "" << QByteArray(good).replace("\r\n250\r\n", "\r\n25O\r\n")
             << QStringList{text(534), text(532) + "\n\n" + text(MsgId::NotWholeNumber).arg("1452", "25O")};
@@ -236,11 +240,14 @@ private slots:
                                    << QStringList{text(534),
                                                   text(532) + "\n\n" +
                                                       text(MsgId::MoreThanBlocks).arg(2756).arg(95)};
-        QTest::newRow("value out of range")
-            << "" << QByteArray(good).replace("\r\n250\r\n", "\r\n2500\r\n")
-            << QStringList{text(534),
-                           text(MsgId::ValueRefusedAll) + "\n\n" +
-                               text(MsgId::ValueOutside).arg("51", text(101), "2500", "0", "1370")};
+        // Special files typed into the dialog: refused at once, naming the file.
+        const QString notRegular = text(MsgId::NotRegularFile);
+        QTest::newRow("FIFO") << "fifo" << QByteArray()
+                              << QStringList{text(534),
+                                             text(MsgId::FileCannotBeRead).arg(fifoPath(), notRegular)};
+        QTest::newRow("/dev/zero") << "/dev/zero" << QByteArray()
+                                   << QStringList{text(534),
+                                                  text(MsgId::FileCannotBeRead).arg("/dev/zero", notRegular)};
         QTest::newRow("series running") << "busy" << good << QStringList{text(MsgId::SeriesBusy)};
     }
     void loadRefused() {
@@ -256,6 +263,13 @@ private slots:
         offerFile(bytes);
         if (setup == "cancel")
             prompt->fileAnswers = {QString()};
+        if (setup == "fifo") {
+            QFile::remove(fifoPath());
+            QVERIFY(makeSpecialFile(fifoPath(), "fifo"));
+            prompt->fileAnswers = {fifoPath()};
+        }
+        if (setup.startsWith('/'))
+            prompt->fileAnswers = {setup};
         const auto before = t->Para_data;
         w->Command1_Click(SubDisp_AllSaveLoad::Load);
         QVERIFY(t->Para_data == before);
@@ -270,13 +284,25 @@ private slots:
         QVERIFY(w->Label2()->text().isEmpty());
     }
 
-    // Values of a channel that is not connected are not sent, so they are not judged.
-    void unconnectedChannelNotJudged() {
-        t->NotConnect_flag[50] = 1;
-        offerFile(QByteArray(validFile()).replace("\r\n250\r\n", "\r\n2500\r\n"));
+    // A block saved while its channel was off-line holds zeros: the file loads whole and
+    // every channel, that one too, is handed over with the file's values (the controllers'
+    // replies are the check).
+    void zeroBlockLoads_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("channel back on-line") << true;
+        QTest::newRow("channel still off-line") << false;
+    }
+    void zeroBlockLoads() {
+        QFETCH(bool, connected);
+        t->NotConnect_flag[50] = connected ? 0 : 1;
+        validFile();
+        fileBlocks[50] = SettingBlock();
+        offerFile(SettingFile::encode(fileBlocks));
         w->Command1_Click(SubDisp_AllSaveLoad::Load);
+        QCOMPARE(prompt->messageTexts(), QStringList{text(534)});
         QCOMPARE(handovers.size(), kChannels);
-        QCOMPARE(int(t->Para_data[50][ItemSV]), 2500);
+        QCOMPARE(SettingBlock::fromRow(t->Para_data[50]).values, SettingBlock().values);
+        QCOMPARE(int(t->Para_data[51][ItemSV]), 251);
     }
 
     // Against the real engine on a scripted line: every channel is handed over and only the

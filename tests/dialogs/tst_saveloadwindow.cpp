@@ -5,11 +5,13 @@
 #include "SettingFile.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
+#include "SpecialFiles.h"
 #include "StringTable.h"
 #include "SubDisp_SaveLoad.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -243,12 +245,21 @@ private slots:
                                                qt_error_string(ENOENT));
     }
 
-    // Load: the question, the file, then the values in list 0's row and a 28-item write.
+    // Load: the question, the file, then the values in list 0's row and a 28-item write. The
+    // values go as they are (the controller's replies are the check): a file saved from a
+    // channel that was never read holds zeros and loads like any other.
+    void load_data() {
+        QTest::addColumn<QList<int>>("values");
+        QTest::newRow("values as saved") << QList<int>{555, 0, 10, 200, 50, 30, 0, 0, 0, 2, 1370, 0, 0, 0,
+                                                       100, 0, 10, 0,   10, 0,  0, 0, 0, 0, 0,    0, 0, 20};
+        QTest::newRow("all zero: the 95-byte file") << QList<int>(28, 0);
+        QTest::newRow("SV beyond the high limit") << QList<int>{2500, 0, 10, 200, 50, 30, 0, 0, 0, 2, 1370};
+    }
     void load() {
+        QFETCH(QList<int>, values);
+        values.resize(28);
         QDir().mkpath(setdata);
         const QString file = path("in.dat");
-        QList<int> values = {555, 0, 10, 200, 50, 30, 0, 0, 0, 2, 1370, 0, 0, 0,
-                             100, 0, 10, 0,   10, 0,  0, 0, 0, 0, 0,    0, 0, 20};
         QVERIFY(writeAll(file, channelFileBytes(values, "SOMETHING ELSE")));
         choose(6, 8);
         t->Para_data[6][ItemAT] = 1; // loading is not refused while auto-tuning runs
@@ -279,15 +290,18 @@ private slots:
         QTest::newRow("cancelled dialog") << "cancel" << good << "";
         QTest::newRow("all-channel file") << "" << QByteArray(good).repeated(3) << text(510);
         QTest::newRow("301 bytes") << "" << good + QByteArray(301 - good.size(), ' ') << text(510);
-        QTest::newRow("short file") << "" << good.left(60) << text(510) + "\n\nthe file ends early";
+        QTest::newRow("short file") << "" << good.left(60) << text(510) + "\n\nline 15: the file ends early";
         QTest::newRow("corrupt value") << "" << QByteArray(good).replace("\r\n200\r\n", "\r\n2x0\r\n")
                                        << text(510) + "\n\n" + text(MsgId::NotWholeNumber).arg("5", "2x0");
         QTest::newRow("16-bit overflow")
             << "" << QByteArray(good).replace("\r\n200\r\n", "\r\n70000\r\n") << text(510) + "\n\nline 5";
-        QTest::newRow("value out of range")
-            << "" << QByteArray(good).replace("\"\r\n100\r\n", "\"\r\n1500\r\n")
-            << text(MsgId::ValueRefusedOne) + "\n\n" +
-                   text(MsgId::ValueOutside).arg("04", text(101), "1500", "0", "1370");
+        // Special files typed into the dialog: refused at once (no wait, no endless read).
+        const QString notRegular = text(MsgId::NotRegularFile);
+        QTest::newRow("FIFO") << "fifo" << good
+                              << text(MsgId::FileCannotBeRead).arg(path("fifo.dat"), notRegular);
+        QTest::newRow("/dev/zero") << "/dev/zero" << good
+                                   << text(MsgId::FileCannotBeRead).arg("/dev/zero", notRegular);
+        QTest::newRow("folder") << "folder" << good << text(MsgId::FileCannotBeRead).arg(setdata, notRegular);
         QTest::newRow("empty file") << "" << QByteArray() << text(510);
         QTest::newRow("list 1 not connected") << "b off" << good << text(501);
         QTest::newRow("series running") << "busy" << good << text(MsgId::SeriesBusy);
@@ -307,6 +321,14 @@ private slots:
         if (setup == "no")
             prompt->messageAnswers << MsgResult::No;
         prompt->fileAnswers << (setup == "cancel" ? QString() : file);
+        if (setup == "fifo") {
+            QVERIFY(makeSpecialFile(path("fifo.dat"), "fifo"));
+            prompt->fileAnswers = {path("fifo.dat")};
+        }
+        if (setup == "folder")
+            prompt->fileAnswers = {setdata};
+        if (setup.startsWith('/'))
+            prompt->fileAnswers = {setup};
         // Another window starts a series while the question is open.
         if (setup == "busy later")
             prompt->onMessage = [this](const MessageQuery &) { t->Req_busy = -1; };

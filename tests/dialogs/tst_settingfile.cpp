@@ -1,17 +1,18 @@
 #include "DialogTestUtil.h"
 #include "DurableFile.h"
 #include "FullDisk.h"
-#include "SettingCheck.h"
+#include "MessageIds.h"
 #include "SettingFile.h"
-#include "SettingTransfer.h"
 #include "SharedData.h"
+#include "SpecialFiles.h"
 #include "StringTable.h"
 #include "ValueText.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include <cerrno>
 
 using namespace zdk;
 using namespace zdk::test;
@@ -119,6 +120,8 @@ private slots:
         const QByteArray plain = channelFileBytes(
             {123, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -7});
         QTest::newRow("as written") << plain << 123 << -7;
+        QTest::newRow("all zero: the 95-byte file") << channelFileBytes({}) << 0 << 0;
+        QTest::newRow("values no controller takes") << channelFileBytes({32767, -32768}) << 32767 << 0;
         QTest::newRow("LF line ends") << QByteArray(plain).replace("\r\n", "\n") << 123 << -7;
         QTest::newRow("CR line ends") << QByteArray(plain).replace("\r\n", "\r") << 123 << -7;
         QTest::newRow("commas") << QByteArray(plain).replace("\r\n", ",") << 123 << -7;
@@ -150,7 +153,8 @@ private slots:
         const QByteArray good = channelFileBytes({5, 6});
         QTest::newRow("empty") << QByteArray() << "empty";
         QTest::newRow("blanks only") << QByteArray("\r\n \r\n") << "empty";
-        QTest::newRow("one value short") << good.left(good.lastIndexOf("0\r\n")) << "ends early";
+        QTest::newRow("one value short")
+            << good.left(good.lastIndexOf("0\r\n")) << "line 29: the file ends early";
         QTest::newRow("header only") << QByteArray("\"ZDK-480\"\r\n") << "ends early";
         QTest::newRow("text value") << QByteArray(good).replace("\r\n5\r\n", "\r\nabc\r\n") << "line 2";
         QTest::newRow("decimal point")
@@ -189,10 +193,53 @@ private slots:
         QCOMPARE(int(c.blocks[0].value(ItemSV)), 1);
     }
 
-    void unreadableFile() {
-        const SettingFileContents c = SettingFile::read(dir.filePath("missing.dat"), 1);
+    // Only a regular file is read, and only up to a bound: anything else is refused at once
+    // (no wait on a FIFO, no endless read of a device) with the message naming the file.
+    void fileKinds_data() {
+        QTest::addColumn<QString>("kind");   // "regular", "missing", "large" or a special file
+        QTest::addColumn<QString>("reason"); // empty: read
+        const QString notRegular = LoadResString(MsgId::NotRegularFile);
+        QTest::newRow("regular") << "regular"
+                                 << "";
+        QTest::newRow("link to a regular file") << dir.filePath("good.dat") << "";
+        QTest::newRow("FIFO") << "fifo" << notRegular;
+        QTest::newRow("link to a FIFO") << "link-fifo" << notRegular;
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << notRegular;
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("missing") << "missing" << qt_error_string(ENOENT);
+        QTest::newRow("dangling link") << "dangling" << qt_error_string(ENOENT);
+        QTest::newRow("far too large") << "large" << LoadResString(MsgId::FileLargerThan).arg(1 << 20);
+    }
+    void fileKinds() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        static int made = 0;
+        const QString good = dir.filePath("good.dat");
+        QVERIFY(SettingFile::write(good, {blockOf({5})}).ok);
+        QString path = dir.filePath(QStringLiteral("file%1.dat").arg(++made));
+        if (kind == "regular") {
+            path = good;
+        } else if (kind == "large") {
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize((1 << 20) + 1));
+        } else if (kind != "missing") {
+            QVERIFY(makeSpecialFile(path, kind));
+        }
+        const SettingFileContents c = SettingFile::read(path, 1);
+        if (reason.isEmpty()) {
+            QVERIFY2(c.ok(), qPrintable(c.problem));
+            QCOMPARE(int(c.blocks[0].value(ItemSV)), 5);
+            QCOMPARE(c.size, qint64(95));
+            return;
+        }
         QVERIFY(!c.ok());
-        QVERIFY(c.problem.contains("cannot be opened"));
+        QVERIFY(c.blocks.isEmpty());
+        QCOMPARE(c.problem, LoadResString(MsgId::FileCannotBeRead).arg(path, reason));
+        // A file too large to be one is still measured: the windows' size rule applies.
+        QCOMPARE(c.unreadable(), kind != "large");
+    }
+
+    void unwritableFile() {
         const FileWriteResult written =
             SettingFile::write(dir.filePath("no/such/folder/x.dat"), {SettingBlock()});
         QVERIFY(!written.ok);
@@ -237,86 +284,6 @@ private slots:
         QCOMPARE(int(target[9]), 0);
         QCOMPARE(int(target[10]), 11);
         QCOMPARE(int(target[37]), 38);
-    }
-
-    // Values a controller could not take, judged with the file's own input type and limits.
-    void rangeCheck_data() {
-        QTest::addColumn<int>("item");
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("model"); // Model_data
-        QTest::addColumn<int>("opt2");
-        QTest::addColumn<int>("opt3");
-        QTest::addColumn<int>("faultItem"); // -1: accepted
-        QTest::newRow("valid row") << int(ItemSV) << 100 << 0 << 0 << 0 << -1;
-        QTest::newRow("SV at its high limit") << int(ItemSV) << 1370 << 0 << 0 << 0 << -1;
-        QTest::newRow("SV above SVHL") << int(ItemSV) << 1371 << 0 << 0 << 0 << int(ItemSV);
-        QTest::newRow("input type 17") << int(ItemInput) << 17 << 0 << 0 << 0 << int(ItemSVHL);
-        QTest::newRow("input type 18") << int(ItemInput) << 18 << 0 << 0 << 0 << int(ItemInput);
-        QTest::newRow("input type -1") << int(ItemInput) << -1 << 0 << 0 << 0 << int(ItemInput);
-        QTest::newRow("type 4, restricted model")
-            << int(ItemInput) << 4 << int(ModelRestricted) << 0 << 0 << int(ItemInput);
-        QTest::newRow("alarm type 13") << int(ItemA1ACT) << 13 << 0 << 0 << 0 << int(ItemA1ACT);
-        QTest::newRow("lock 4") << int(ItemLOCK) << 4 << 0 << 0 << 0 << int(ItemLOCK);
-        QTest::newRow("output OFF 2") << int(ItemComOut) << 2 << 0 << 0 << 0 << int(ItemComOut);
-        QTest::newRow("AT 1") << int(ItemAT) << 1 << 0 << 0 << 0 << -1;
-        QTest::newRow("cycle 0") << int(ItemCYC) << 0 << 0 << 0 << 0 << int(ItemCYC);
-        QTest::newRow("integral 3601") << int(ItemI) << 3601 << 0 << 0 << 0 << int(ItemI);
-        QTest::newRow("alarm hysteresis 0") << int(ItemA1HYS) << 0 << 0 << 0 << 0 << int(ItemA1HYS);
-        QTest::newRow("alarm hysteresis 0, no alarm")
-            << int(ItemA1HYS) << 0 << 0 << 0 << int(Opt3NoAlarm) << -1;
-        QTest::newRow("output high 105") << int(ItemOHL) << 105 << 0 << 0 << 0 << int(ItemOHL);
-        QTest::newRow("output high 105, wide") << int(ItemOHL) << 105 << 0 << int(Opt2WideOutput) << 0 << -1;
-        QTest::newRow("AT bias above its limit")
-            << int(ItemATBias) << 32767 << 0 << 0 << 0 << int(ItemATBias);
-    }
-    void rangeCheck() {
-        QFETCH(int, item);
-        QFETCH(int, value);
-        QFETCH(int, model);
-        QFETCH(int, opt2);
-        QFETCH(int, opt3);
-        QFETCH(int, faultItem);
-        auto t = std::make_unique<SharedTables>();
-        SettingTransfer::fillDemoValues(*t);
-        t->Model_data[4] = static_cast<int16_t>(model);
-        t->Opt2_data[4] = static_cast<int16_t>(opt2);
-        t->Opt3_data[4] = static_cast<int16_t>(opt3);
-        SettingBlock block = SettingBlock::fromRow(t->Para_data[4]);
-        block.setValue(item, static_cast<int16_t>(value));
-        const auto before = t->Para_data;
-        const std::optional<SettingFault> fault = SettingCheck::check(*t, 4, block);
-        QCOMPARE(fault ? fault->item : -1, faultItem);
-        QVERIFY(t->Para_data == before); // the program's tables are not touched
-        if (fault) {
-            QCOMPARE(fault->ch, 4);
-            QVERIFY2(fault->describe().startsWith(QStringLiteral("Channel 05, ") +
-                                                  LoadResString(101 + faultItem - kFirstSetItem)),
-                     qPrintable(fault->describe()));
-        }
-    }
-
-    // Values in tenths are shown as such in the refusal.
-    void faultInTenths() {
-        auto t = std::make_unique<SharedTables>();
-        SettingTransfer::fillDemoValues(*t);
-        SettingBlock block = SettingBlock::fromRow(t->Para_data[0]);
-        block.setValue(ItemInput, 5); // Pt100 -199.9 .. 850.0
-        block.setValue(ItemSVHL, 8501);
-        const std::optional<SettingFault> fault = SettingCheck::check(*t, 0, block);
-        QVERIFY(fault);
-        QCOMPARE(fault->item, int(ItemSVHL));
-        QVERIFY2(fault->describe().endsWith("850.1 is outside 0.0 to 850.0"), qPrintable(fault->describe()));
-    }
-
-    // What the system itself holds (here the demonstration values) always passes.
-    void demonstrationValuesPass() {
-        auto t = std::make_unique<SharedTables>();
-        SettingTransfer::fillDemoValues(*t);
-        for (int ch = 0; ch < kChannels; ++ch) {
-            const std::optional<SettingFault> fault =
-                SettingCheck::check(*t, ch, SettingBlock::fromRow(t->Para_data[ch]));
-            QVERIFY2(!fault, fault ? qPrintable(fault->describe()) : "");
-        }
     }
 };
 

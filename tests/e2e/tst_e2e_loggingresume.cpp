@@ -67,8 +67,7 @@ class TestLoggingResume : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFileInfo(SimProcess::executable()).isExecutable() ||
-            !QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable())
+        if (!zdk::MonitorHome::programsBuilt())
             QSKIP("the simulator or the monitor is not built");
         QVERIFY(home.prepare("5A3C"));
         QVERIFY(QDir(home.dataDir()).mkpath(QStringLiteral("runs")));

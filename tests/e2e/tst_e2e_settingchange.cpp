@@ -1,19 +1,25 @@
-// One setting change from the operator's click to the instrument and back, in one process:
-// the real main window, engine, alarm history and communication component, wired as the
-// program wires them, against the simulated instrument line (channels 0, 1 and 2). The engine
-// runs on its own timers; the test only clicks, answers the numeric entry and watches the
-// rows, the shared tables and what the instruments saw.
+// Setting changes from the operator to the instrument and back, in one process: the real main
+// window, engine, alarm history and communication component, wired as the program wires them,
+// against the simulated instrument line (channels 0, 1 and 2). The engine runs on its own
+// timers; the test only clicks, answers the numeric entry and the file dialogs and watches the
+// rows, the shared tables and what the instruments saw: one value typed in, auto-tuning from
+// its switch, and the setting files loaded back.
 #include "AlarmHistory.h"
+#include "DurableFile.h"
 #include "ChannelNames.h"
 #include "Engine.h"
 #include "Lamp.h"
 #include "MainDisp.h"
 #include "ScriptedPrompt.h"
+#include "SettingFile.h"
+#include "SettingTransfer.h"
 #include "SettingView.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "SimProcess.h"
 #include "StringTable.h"
+#include "SubDisp_AllSaveLoad.h"
+#include "SubDisp_SaveLoad.h"
 #include "TenKeyDialog.h"
 #include "Velmorcomm.h"
 
@@ -120,6 +126,8 @@ private slots:
     void numericEntryWrittenAndReadBack_data();
     void numericEntryWrittenAndReadBack();
     void autoTuningFromTheSwitchEndsWithReRead();
+    void settingFileLoadReachesInstruments_data();
+    void settingFileLoadReachesInstruments();
 };
 
 void TestSettingChange::initTestCase() {
@@ -271,6 +279,68 @@ void TestSettingChange::autoTuningFromTheSwitchEndsWithReRead() {
     // Only one re-read for this end of auto-tuning, and no second AT write.
     QCOMPARE(find(log, trigger + 1, kCh, QLatin1Char('P'), code(ItemReRead)), qsizetype(-1));
     QCOMPARE(find(log, write + 1, kCh, QLatin1Char('P'), code(ItemAT)), qsizetype(-1));
+}
+
+void TestSettingChange::settingFileLoadReachesInstruments_data() {
+    QTest::addColumn<bool>("allChannels");
+    QTest::addColumn<int>("ch"); // the channel whose block is all zeros
+    // The 95-byte file of a channel whose values were all 0.
+    QTest::newRow("channel file, all zero") << false << 1;
+    // Saved while channel 2 was off-line: its block holds zeros, the others their values.
+    QTest::newRow("all-channel file, one zero block") << true << 2;
+}
+
+// The values of a loaded file go to the instruments as they are; the instruments keep them
+// within their own limits, and their replies bring what they keep into the table and the
+// Setting display.
+void TestSettingChange::settingFileLoadReachesInstruments() {
+    QFETCH(bool, allChannels);
+    QFETCH(int, ch);
+    const QString path = dir.filePath(allChannels ? QStringLiteral("all.dat") : QStringLiteral("zero.dat"));
+    QVector<SettingBlock> blocks(allChannels ? kChannels : 1);
+    if (allChannels)
+        for (int other : {0, 1})
+            blocks[other] = SettingBlock::fromRow(t.Para_data[other]);
+    QVERIFY(SettingFile::write(path, blocks).ok);
+    if (!allChannels)
+        QCOMPARE(QFileInfo(path).size(), qint64(95));
+    const auto before = t.Para_data;
+    const qsizetype mark = sim.exchanges().size();
+    prompt->clear();
+    prompt->fileAnswers << path;
+    if (allChannels) {
+        w->allSaveLoadWindow()->Command1_Click(SubDisp_AllSaveLoad::Load);
+    } else {
+        w->saveLoadWindow()->SaveLoad_CHname(0)->setCurrentIndex(ch);
+        w->saveLoadWindow()->SaveLoad_CHname(1)->setCurrentIndex(ch);
+        w->saveLoadWindow()->Command1_Click(SubDisp_SaveLoad::Load);
+    }
+    QCOMPARE(prompt->messageTexts(), QStringList{LoadResString(allChannels ? 534 : 509)});
+    prompt->clear();
+
+    // On the line: the 28 items of the zero block in the write order, each answered with the
+    // value the instrument keeps (cycle and the two hysteresis values have 1 as their lowest).
+    QList<SimExchange> log;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (log = sim.exchanges().mid(mark), find(log, 0, ch, QLatin1Char('P'), code(ItemAT)) >= 0), kWaitMs);
+    qsizetype at = 0;
+    for (int item : SettingTransfer::kWriteOrder) {
+        at = find(log, at, ch, QLatin1Char('P'), code(item));
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("item %1 not written").arg(item)));
+        const int kept = (item == ItemCYC || item == ItemHYS || item == ItemA1HYS) ? 1 : 0;
+        QCOMPARE(line(log[at]),
+                 QStringLiteral("%1 P %2 0000 ACK %3").arg(ch).arg(code(item), hex4(int16_t(kept))));
+        QCOMPARE(int(t.Para_data[ch][item]), kept);
+        QCOMPARE(int(sim.value(ch, code(item)).value_or(-1)), kept);
+    }
+    if (allChannels) // the other connected channels took their own blocks back
+        for (int other : {0, 1})
+            QCOMPARE(SettingBlock::fromRow(t.Para_data[other]).values,
+                     SettingBlock::fromRow(before[other]).values);
+
+    // The Setting display shows the instrument's cycle, not the file's 0.
+    chooseItem(ItemCYC);
+    QTRY_COMPARE_WITH_TIMEOUT(w->settingView()->row(ch).Setdata_Para->text(), QStringLiteral("1"), kWaitMs);
 }
 
 QTEST_MAIN(TestSettingChange)

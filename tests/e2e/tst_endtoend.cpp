@@ -51,11 +51,7 @@ private slots:
         const QString monitorPath = qEnvironmentVariable("ZDK_MONITOR");
         if (!QFileInfo(simPath).isExecutable() || !QFileInfo(monitorPath).isExecutable())
             QSKIP("the simulator or the monitor is not built");
-        QVERIFY(home.isValid());
-        for (const char *d : {"data", "config", "runtime", "config/zdk480"})
-            QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
-        QVERIFY(QFile::setPermissions(home.filePath("runtime"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(home.isValid() && home.makeFolders());
         QFile code(home.configDir() + QStringLiteral("/zdk480/access-code"));
         QVERIFY(code.open(QIODevice::WriteOnly));
         code.write("5A3C\n");

@@ -11,12 +11,14 @@
 #include "Setting2_Disp.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
+#include "SpecialFiles.h"
 #include "StringTable.h"
 #include "ValueText.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -543,22 +545,32 @@ private slots:
         QVERIFY(prompt->files.isEmpty());
     }
 
-    // A file that cannot be read in full is refused with a message and changes nothing: no
-    // half-read buffer.
+    // A file that cannot be read in full is refused with a message naming it and changes
+    // nothing: no half-read buffer. A FIFO or a device typed into the dialog is not read at all.
     void loadCorruptFile_data() {
+        QTest::addColumn<QString>("kind"); // "" a file of these bytes
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray good = fileBytes(kSample);
-        QTest::newRow("short") << good.left(good.indexOf("\r\n15\r\n"));
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("header only") << QByteArray("\"ZDK-480\"\r\n");
-        QTest::newRow("not a number") << QByteArray(good).replace("\r\n240\r\n", "\r\nabc\r\n");
-        QTest::newRow("outside 16 bits") << QByteArray(good).replace("\r\n240\r\n", "\r\n40000\r\n");
-        QTest::newRow("binary") << QByteArray("\x00\x01\xff\"\r\n\x7f", 7);
+        QTest::newRow("short") << "" << good.left(good.indexOf("\r\n15\r\n"));
+        QTest::newRow("empty") << "" << QByteArray();
+        QTest::newRow("header only") << "" << QByteArray("\"ZDK-480\"\r\n");
+        QTest::newRow("not a number") << "" << QByteArray(good).replace("\r\n240\r\n", "\r\nabc\r\n");
+        QTest::newRow("outside 16 bits") << "" << QByteArray(good).replace("\r\n240\r\n", "\r\n40000\r\n");
+        QTest::newRow("binary") << "" << QByteArray("\x00\x01\xff\"\r\n\x7f", 7);
+        QTest::newRow("FIFO") << "fifo" << QByteArray();
+        QTest::newRow("/dev/zero") << "/dev/zero" << QByteArray();
+        QTest::newRow("folder") << "folder" << QByteArray();
     }
     void loadCorruptFile() {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, bytes);
-        const QString path = QDir(setdata()).filePath(QStringLiteral("corrupt.dat"));
-        QVERIFY(test::writeAll(path, bytes));
+        QString path = QDir(setdata()).filePath(kind.isEmpty() ? QStringLiteral("corrupt.dat") : kind);
+        if (kind.isEmpty())
+            QVERIFY(test::writeAll(path, bytes));
+        else if (kind.startsWith('/'))
+            path = kind; // typed into the dialog as it is
+        else
+            QVERIFY(QFileInfo::exists(path) || test::makeSpecialFile(path, kind));
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
             t->Batch_data[item] = int16_t(item);
         const auto before = t->Batch_data;
@@ -566,7 +578,7 @@ private slots:
         tab->Command2_Click(AllChannelsTab::Load);
         QCOMPARE(t->Batch_data, before);
         QCOMPARE(prompt->messages.size(), 2); // the question, then the refusal
-        QVERIFY(prompt->messages.at(1).text.contains(path));
+        QVERIFY2(prompt->messages.at(1).text.contains(path), qPrintable(prompt->messages.at(1).text));
     }
 
     // Against the real engine on a scripted line: the ticked items go out with the batch

@@ -2,8 +2,11 @@
 // folders in a temporary directory, so a test never touches the user's preferences or files.
 #pragma once
 
+#include "SimProcess.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,16 +24,27 @@ struct MonitorHome {
     QString iniPath() const { return configDir() + QStringLiteral("/VELMOR DRAVIX.ini"); }
     QString programFolder() const { return dataDir() + QStringLiteral("/zdk480-monitor"); }
 
-    // The data, configuration and runtime folders (the runtime one private, as the platform
-    // asks) and the installation's access-code file. False when any of it failed.
-    bool prepare(const QByteArray &accessCode) const {
-        if (!isValid())
-            return false;
+    // The built monitor ($ZDK_MONITOR) and the simulator are there to be run.
+    static bool programsBuilt() {
+        return QFileInfo(SimProcess::executable()).isExecutable() &&
+               QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable();
+    }
+
+    // The folders of a run: data, config/zdk480 (the access-code file's) and a runtime folder
+    // only the user may enter, as the session provides it.
+    bool makeFolders() const {
+        const QDir root(path());
         for (const char *d : {"data", "config/zdk480", "runtime"})
-            if (!QDir(path()).mkpath(QLatin1String(d)))
+            if (!root.mkpath(QLatin1String(d)))
                 return false;
-        if (!QFile::setPermissions(filePath(QStringLiteral("runtime")),
-                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QFile::setPermissions(filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                              QFileDevice::WriteOwner |
+                                                                              QFileDevice::ExeOwner);
+    }
+
+    // The folders of a run and the installation's access-code file. False when any of it failed.
+    bool prepare(const QByteArray &accessCode) const {
+        if (!isValid() || !makeFolders())
             return false;
         QFile code(configDir() + QStringLiteral("/zdk480/access-code"));
         return code.open(QIODevice::WriteOnly) && code.write(accessCode + '\n') == accessCode.size() + 1;

@@ -2,6 +2,7 @@
 
 #include "MessageIds.h"
 #include "ProgramFolder.h"
+#include "RegularFile.h"
 #include "StringTable.h"
 
 #include <QDir>
@@ -38,21 +39,23 @@ QString ChartFiles::path(ChartTrace kind) const {
 
 ChartFiles::ReadStatus ChartFiles::readAll(ChartTrace kind, ChartRecordImage &image) const {
     image = defaultChartRecords();
-    QFile file(path(kind));
-    if (!file.exists())
+    // Records beyond the 199th are never read; a FIFO or device is not read at all.
+    const QString name = path(kind);
+    FileBytes file = RegularFile::read(name, kFileBytes);
+    switch (file.status) {
+    case FileBytes::Status::Missing:
         return ReadStatus::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
+    case FileBytes::Status::NotRegular:
+    case FileBytes::Status::Failed:
+        error_ = file.problem(name);
         return ReadStatus::Unreadable;
+    case FileBytes::Status::Ok:
+    case FileBytes::Status::TooLarge:
+        break;
     }
-    const QByteArray bytes = file.read(kFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
-        return ReadStatus::Unreadable;
-    }
-    const int whole = int(bytes.size()) / kRecordBytes;
+    const int whole = int(file.bytes.size()) / kRecordBytes;
     for (int record = 1; record <= whole; ++record)
-        image[record - 1] = decodeChartRecord(record, bytes.constData() + offsetOf(record));
+        image[record - 1] = decodeChartRecord(record, file.bytes.constData() + offsetOf(record));
     return whole == kCount ? ReadStatus::Ok : ReadStatus::Short;
 }
 
@@ -61,20 +64,12 @@ ChartFiles::ReadStatus ChartFiles::readAll(ChartTrace kind, ChartRecordImage &im
 // is read, and only up to a bound: a chart settings file is 796 bytes.
 bool ChartFiles::currentBytes(ChartTrace kind, QByteArray &bytes) const {
     constexpr qint64 kLargest = 64 * 1024;
-    const QFileInfo info(path(kind));
+    const FileBytes file = RegularFile::read(path(kind), kLargest);
     bytes.clear();
-    if (info.exists()) {
-        QFile file(info.absoluteFilePath());
-        if (!info.isFile())
-            return fail(info.absoluteFilePath(), LoadResString(MsgId::NotRegularFile));
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(file.fileName(), file.errorString());
-        bytes = file.read(kLargest + 1);
-        if (file.error() != QFileDevice::NoError)
-            return fail(file.fileName(), file.errorString());
-        if (bytes.size() > kLargest)
-            return fail(file.fileName(), LoadResString(MsgId::FileTooLarge));
-    }
+    if (file.ok())
+        bytes = file.bytes;
+    else if (file.status != FileBytes::Status::Missing)
+        return fail(QFileInfo(path(kind)).absoluteFilePath(), file.reason);
     if (bytes.size() < kFileBytes) {
         const int whole = int(bytes.size()) / kRecordBytes;
         bytes.truncate(offsetOf(whole + 1));

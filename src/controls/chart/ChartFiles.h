@@ -28,7 +28,7 @@ public:
         Ok,         // all 199 records read
         Missing,    // no such file; the image holds the defaults
         Short,      // shorter than 796 bytes; missing records hold the defaults
-        Unreadable, // exists but cannot be opened or read; the image holds the defaults
+        Unreadable, // exists but is no regular file, or cannot be read; the image holds the defaults
     };
     using Record = std::pair<int, int32_t>; // record number, value
 

@@ -5,6 +5,7 @@
 #include "ChartRecords.h"
 #include "ChartTestUtil.h"
 #include "FullDisk.h"
+#include "SpecialFiles.h"
 
 #include <QtTest>
 
@@ -189,6 +190,42 @@ private slots:
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZDKCHART1.DAT"});
         QVERIFY(f.files.writeRecords(ChartTrace::Pv, {{98, 250}}));
         QCOMPARE(f.record(ChartTrace::Pv, 98), 250);
+    }
+
+    // Only a regular file is read (a FIFO would block the start-up, a device never end):
+    // anything else gives the defaults and the reason naming the file.
+    void readFileKinds_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("regular") << "regular" << int(ChartFiles::ReadStatus::Ok);
+        QTest::newRow("missing") << "missing" << int(ChartFiles::ReadStatus::Missing);
+        QTest::newRow("dangling link") << "dangling" << int(ChartFiles::ReadStatus::Missing);
+        QTest::newRow("folder") << "folder" << int(ChartFiles::ReadStatus::Unreadable);
+        QTest::newRow("FIFO") << "fifo" << int(ChartFiles::ReadStatus::Unreadable);
+        QTest::newRow("link to a FIFO") << "link-fifo" << int(ChartFiles::ReadStatus::Unreadable);
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << int(ChartFiles::ReadStatus::Unreadable);
+    }
+    void readFileKinds() {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        ChartFolder f;
+        const QString path = f.path(ChartTrace::Pv);
+        if (kind == "regular") {
+            ChartRecordImage image = defaultChartRecords();
+            image[97 - 1] = 30;
+            QVERIFY(f.files.writeAll(ChartTrace::Pv, image));
+        } else if (kind != "missing") {
+            QVERIFY(makeSpecialFile(path, kind));
+        }
+        ChartRecordImage read;
+        QCOMPARE(int(f.files.readAll(ChartTrace::Pv, read)), status);
+        if (kind == "regular") {
+            QCOMPARE(read[97 - 1], 30);
+            return;
+        }
+        QVERIFY(read == defaultChartRecords());
+        if (status == int(ChartFiles::ReadStatus::Unreadable))
+            QVERIFY2(f.files.lastError().contains(path), qPrintable(f.files.lastError()));
     }
 
     void invalidRecordNumbersAreRefused() {

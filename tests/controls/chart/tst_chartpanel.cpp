@@ -7,6 +7,7 @@
 #include "ChartWrapButton.h"
 #include "MessageIds.h"
 #include "Setting3_Disp.h"
+#include "SpecialFiles.h"
 #include "StringTable.h"
 
 #include <QLabel>
@@ -182,11 +183,23 @@ private slots:
         QCOMPARE(rig.chart->YScaleHigh(), QStringLiteral("400"));
     }
 
-    // A file that cannot be opened: defaults, and one message when a write fails.
+    // A file that is not a regular file (never read: a FIFO would hold the start-up for
+    // good): defaults, the start-up told which file, and one message when a write fails.
+    void unopenableFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "link-fifo";
+    }
     void unopenableFile() {
+        QFETCH(QString, kind);
         ChartRig rig(false);
-        QVERIFY(QDir(rig.folder.dir.path()).mkdir(QStringLiteral("ZDKCHART2.DAT")));
+        QVERIFY(makeSpecialFile(rig.folder.path(ChartTrace::Sv), kind));
+        QSignalSpy told(rig.chart.get(), &Velmor_ChartCtl::settingsFileProblem);
         rig.chart->system_init();
+        QVERIFY(!told.isEmpty());
+        QVERIFY2(told.first().first().toString().contains(QStringLiteral("ZDKCHART2.DAT")),
+                 qPrintable(told.first().first().toString()));
         QCOMPARE(rig.chart->YScaleHigh(), QStringLiteral("400"));
         rig.chart->scalePanel()->updChartitv->stepUp();
         rig.chart->scalePanel()->updChartitv->stepUp();
