@@ -21,6 +21,10 @@ class CoreUi;
 
 enum class ReplyClass { Positive, Negative, Checksum, NoReply };
 
+// Thrown by Exchange::transact once exchanges have been stopped (the program is ending): the
+// job that wanted the exchange unwinds at that boundary and the engine's tick ends.
+struct ExchangesStopped {};
+
 // Class of a reply text by its first character; anything unknown or empty is no reply.
 ReplyClass classifyReply(const QString &reply);
 // A negative reply whose third character is '5': the instrument is being operated at its keys.
@@ -71,6 +75,10 @@ public:
     CoreUi &ui() { return view; }
     HistorySink &history() { return hist; }
 
+    // No exchange is made from now on: every later transact throws ExchangesStopped.
+    void stopExchanges() { stopped = true; }
+    bool exchangesStopped() const { return stopped; }
+
     // One Transact at channel ch's address; touches no flag, panel or table.
     QString transact(int ch, char16_t command, const QString &code, const QString &data,
                      int16_t mode);
@@ -114,6 +122,7 @@ private:
     HistorySink &hist;
     // The component's working fields of the exchange being built.
     QString address, subAddress;
+    bool stopped = false;
 };
 
 } // namespace zdk

@@ -1,11 +1,13 @@
 #include "Prompt.h"
 
+#include "LineWait.h"
 #include "StringTable.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace zdk {
 
@@ -100,6 +102,18 @@ QString fileQuery(QWidget *parent, FileQuery query, FileQuery::Mode mode) {
 
 MsgResult Prompt::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                           MsgIcon icon) {
+    if (LineWait::serving()) {
+        // Raised while the engine waits on the line (a timer's notice, a queued report): its
+        // own event loop would hold the tick up, so it is shown after the tick. Only the
+        // operator's own actions ask questions, and they wait for the tick's end.
+        // (A parent deleted meanwhile drops the box.)
+        LineWait::hold(parent, [owner = QPointer<QWidget>(parent), text, title, buttons, icon] {
+            message(owner, text, title, buttons, icon);
+        });
+        return buttons == MsgButtons::Ok      ? MsgResult::Ok
+               : buttons == MsgButtons::YesNo ? MsgResult::No
+                                              : MsgResult::Cancel;
+    }
     return current->message(parent,
                             MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});
 }

@@ -50,6 +50,7 @@ struct Velmorcomm::Impl {
     qint32 baud = 9600;
     int timeoutMs = kDefaultTimeoutMs;
     bool enabled = true;
+    std::function<void()> waitHook;
 
     void dropStaleInput() {
         if (port.isOpen())
@@ -61,21 +62,49 @@ struct Velmorcomm::Impl {
 
 // Sends one request and waits for its reply. Bytes are taken from the port only up to the end
 // of the frame that is returned; anything behind it stays for the next call, which drops it.
+// The waits are cut into turns of the wait hook; a port that fails (not a time-out) ends the
+// wait at once.
 QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &request) {
     QElapsedTimer clock;
     clock.start();
     auto remaining = [&] { return timeoutMs - static_cast<int>(clock.elapsed()); };
+    QElapsedTimer sinceHook;
+    sinceHook.start();
+    auto hookTurn = [&] {
+        if (waitHook) {
+            waitHook();
+            sinceHook.start();
+        }
+    };
+    // One wait for the line, no longer than the time left or the hook's next turn. False
+    // when the time is up or the line went away.
+    auto waitFor = [&](bool reading) {
+        int span = remaining();
+        if (waitHook)
+            span = std::min(span, kWaitHookEveryMs - static_cast<int>(sinceHook.elapsed()));
+        bool ready = false;
+        if (span > 0) {
+            port.clearError();
+            ready = reading ? port.waitForReadyRead(span) : port.waitForBytesWritten(span);
+            if (!ready && port.error() != QSerialPort::TimeoutError)
+                return false;
+        }
+        if (waitHook && sinceHook.elapsed() >= kWaitHookEveryMs)
+            hookTurn();
+        return (ready || remaining() > 0) && port.isOpen();
+    };
 
     dropStaleInput();
     port.clearError();
     if (port.write(frame) != frame.size())
         return {};
     while (port.bytesToWrite() > 0) {
-        if (remaining() <= 0 || !port.waitForBytesWritten(remaining())) {
+        if (!waitFor(false)) {
             port.clear(QSerialPort::Output); // a request that missed its time must not go out later
             return {};
         }
     }
+    hookTurn();
 
     for (;;) {
         const QByteArray pending = port.peek(port.bytesAvailable());
@@ -101,7 +130,7 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
             port.read(pending.size());
             break;
         }
-        if (remaining() <= 0 || !port.waitForReadyRead(remaining()))
+        if (!waitFor(true))
             return {}; // time-out, or the line went away
     }
 }
@@ -186,6 +215,10 @@ void Velmorcomm::SetPort(const QString &port) {
 
 void Velmorcomm::EnableFlag(bool enable) {
     d->enabled = enable;
+}
+
+void Velmorcomm::SetWaitHook(std::function<void()> hook) {
+    d->waitHook = std::move(hook);
 }
 
 bool Velmorcomm::IsOpen() const {

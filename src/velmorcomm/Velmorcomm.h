@@ -1,11 +1,13 @@
 // The serial-communication component: owns the serial port and the instrument frames.
 // One object lives for the whole run; every call comes from the UI thread, one at a time.
-// Every call returns within the reply time-out; none needs an event loop.
+// Every call returns within the reply time-out; none needs an event loop. While Transact
+// waits on the line it hands the caller's wait hook a turn (see SetWaitHook).
 // The frame layout is documented in docs/instrument-link.md.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace velmor {
@@ -19,6 +21,8 @@ constexpr char16_t kReplyChecksum = 0x1B; // a check-sum error on the line (see 
 constexpr int kMinTimeoutMs = 100;
 constexpr int kMaxTimeoutMs = 4000;
 constexpr int kDefaultTimeoutMs = 200;
+// While Transact waits for a reply, the wait hook's turns are at most this far apart.
+constexpr int kWaitHookEveryMs = 25;
 
 class Velmorcomm {
 public:
@@ -55,6 +59,11 @@ public:
     virtual void SetPort(const QString &port);
     // False stops all traffic (Transact returns "" without sending); true by default.
     virtual void EnableFlag(bool enable);
+    // Called inside Transact once the request is on its way, then every kWaitHookEveryMs
+    // until the reply is complete or the time is up: the caller's turn to serve its window
+    // system while the line is busy. The time it takes counts against the time-out. The hook
+    // must not call this object. An empty hook: none.
+    void SetWaitHook(std::function<void()> hook);
 
     bool IsOpen() const;
 
