@@ -102,17 +102,15 @@ QString fileQuery(QWidget *parent, FileQuery query, FileQuery::Mode mode) {
 
 MsgResult Prompt::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                           MsgIcon icon) {
-    if (LineWait::serving()) {
-        // Raised while the engine waits on the line (a timer's notice, a queued report): its
-        // own event loop would hold the tick up, so it is shown after the tick. Only the
-        // operator's own actions ask questions, and they wait for the tick's end.
-        // (A parent deleted meanwhile drops the box.)
-        LineWait::hold(parent, [owner = QPointer<QWidget>(parent), text, title, buttons, icon] {
-            message(owner, text, title, buttons, icon);
+    if (buttons == MsgButtons::Ok && LineWait::serving()) {
+        // A notice raised while the engine waits on the line (a timer's, a report queued by
+        // the tick): its own event loop would hold the tick up until the operator answers, so
+        // it is shown after the tick (a parent deleted meanwhile drops it). Questions come
+        // only from the operator's actions, which wait for the tick's end.
+        LineWait::hold(parent, [owner = QPointer<QWidget>(parent), text, title, icon] {
+            message(owner, text, title, MsgButtons::Ok, icon);
         });
-        return buttons == MsgButtons::Ok      ? MsgResult::Ok
-               : buttons == MsgButtons::YesNo ? MsgResult::No
-                                              : MsgResult::Cancel;
+        return MsgResult::Ok;
     }
     return current->message(parent,
                             MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});

@@ -67,15 +67,9 @@ class TestLoggingResume : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFileInfo(SimProcess::executable()).isExecutable() ||
-            !QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable())
+        if (!zdk::MonitorHome::programsBuilt())
             QSKIP("the simulator or the monitor is not built");
-        QVERIFY(home.isValid());
-        for (const char *d : {"data/runs", "config/zdk480", "runtime"})
-            QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
-        QVERIFY(QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner |
-                                                                    QFileDevice::WriteOwner |
-                                                                    QFileDevice::ExeOwner));
+        QVERIFY(home.isValid() && home.makeFolders({QStringLiteral("data/runs"), QStringLiteral("config/zdk480")}));
         QFile code(home.configDir() + QStringLiteral("/zdk480/access-code"));
         QVERIFY(code.open(QIODevice::WriteOnly));
         code.write("5A3C\n");

@@ -2,8 +2,12 @@
 // folders in a temporary directory, so a test never touches the user's preferences or files.
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zdk {
@@ -18,6 +22,23 @@ struct MonitorHome {
     QString configDir() const { return dir.filePath(QStringLiteral("config")); }
     QString iniPath() const { return configDir() + QStringLiteral("/VELMOR DRAVIX.ini"); }
     QString programFolder() const { return dataDir() + QStringLiteral("/zdk480-monitor"); }
+
+    // The built monitor ($ZDK_MONITOR) and the simulator ($ZDK_SIM) are there to run.
+    static bool programsBuilt() {
+        return QFileInfo(qEnvironmentVariable("ZDK_MONITOR")).isExecutable() &&
+               QFileInfo(qEnvironmentVariable("ZDK_SIM")).isExecutable();
+    }
+    // The data, configuration and runtime folders (the runtime folder private to the user),
+    // and these others below the home. False when one cannot be made.
+    bool makeFolders(const QStringList &others = {}) const {
+        for (const QString &d : QStringList{QStringLiteral("data"), QStringLiteral("config")} + others)
+            if (!QDir(path()).mkpath(d))
+                return false;
+        return QDir(path()).mkpath(QStringLiteral("runtime")) &&
+               QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                                  QFileDevice::WriteOwner |
+                                                                                  QFileDevice::ExeOwner);
+    }
 
     // The monitor's environment: offscreen, every message box answered with its first button.
     QProcessEnvironment environment() const {
