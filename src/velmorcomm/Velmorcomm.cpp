@@ -77,21 +77,26 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
         }
     };
     // One wait for the line, no longer than the time left or the hook's next turn. False
-    // when the time is up or the line went away.
+    // when the time is up or the line went away. Once the time is up, one last look without
+    // waiting takes in what arrived meanwhile (while the hook had its turn, say).
+    bool lastLook = false;
     auto waitFor = [&](bool reading) {
         int span = remaining();
-        if (waitHook)
-            span = std::min(span, kWaitHookEveryMs - static_cast<int>(sinceHook.elapsed()));
-        bool ready = false;
-        if (span > 0) {
-            port.clearError();
-            ready = reading ? port.waitForReadyRead(span) : port.waitForBytesWritten(span);
-            if (!ready && port.error() != QSerialPort::TimeoutError)
+        if (span <= 0) {
+            if (lastLook)
                 return false;
+            lastLook = true;
+            span = 0;
+        } else if (waitHook) {
+            span = std::max(0, std::min(span, kWaitHookEveryMs - static_cast<int>(sinceHook.elapsed())));
         }
-        if (waitHook && sinceHook.elapsed() >= kWaitHookEveryMs)
+        port.clearError();
+        const bool ready = reading ? port.waitForReadyRead(span) : port.waitForBytesWritten(span);
+        if (!ready && port.error() != QSerialPort::TimeoutError)
+            return false;
+        if (waitHook && !lastLook && sinceHook.elapsed() >= kWaitHookEveryMs)
             hookTurn();
-        return (ready || remaining() > 0) && port.isOpen();
+        return port.isOpen();
     };
 
     dropStaleInput();

@@ -35,9 +35,10 @@ public:
     // "P" write, "a" extended read, "q" closing write; code: 4 hexadecimal characters;
     // data: "" or four hexadecimal digits; mode: 2 or 3 (no effect on the wire).
     // Returns the reply frame as text (its first character classifies it) or "" when nothing
-    // valid came back within the time-out, counted from the start of the send. Fields that
-    // cannot be framed (see docs) send nothing and return "". The fields are by reference:
-    // they hold what was sent when the call returns (code and data in upper case).
+    // valid came back within the time-out, counted from the start of the send (see
+    // SetWaitHook). Fields that cannot be framed (see docs) send nothing and return "". The
+    // fields are by reference: they hold what was sent when the call returns (code and data
+    // in upper case).
     virtual QString Transact(QString &address, QString &subAddress, QString &command, QString &code,
                              QString &data, int16_t mode);
     // Field 1 of a positive reply: its data as four upper-case hexadecimal digits; "" for any
@@ -61,8 +62,9 @@ public:
     virtual void EnableFlag(bool enable);
     // Called inside Transact once the request is on its way, then every kWaitHookEveryMs
     // until the reply is complete or the time is up: the caller's turn to serve its window
-    // system while the line is busy. The time it takes counts against the time-out. The hook
-    // must not call this object. An empty hook: none.
+    // system while the line is busy. The time it takes counts against the time-out; a turn
+    // that runs past it ends the wait after one last look at what has arrived. The hook must
+    // not call this object. An empty hook: none.
     void SetWaitHook(std::function<void()> hook);
 
     bool IsOpen() const;
