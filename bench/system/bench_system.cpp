@@ -17,22 +17,13 @@
 //    after polling every view.
 //
 //   bench_system [unpaced steps per case] [paced seconds per case]
-#include "AlarmHistory.h"
-#include "ChannelNames.h"
-#include "Engine.h"
-#include "MainDisp.h"
 #include "MainView.h"
-#include "ProgramFolder.h"
-#include "SettingsStore.h"
-#include "SharedData.h"
-#include "SimProcess.h"
-#include "Startup.h"
+#include "MonitorRig.h"
 #include "StringTable.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -49,44 +40,12 @@
 #include <vector>
 
 using namespace zdk;
+using namespace zdk::bench;
 
 namespace {
 
 constexpr double kGoal = 900; // poll steps per second with any page on show
 constexpr int kRounds = 4;
-
-// The main window, counting its refreshes (the engine asks for one after every poll step)
-// and timing them.
-class CountingWindow : public MainDisp {
-public:
-    using MainDisp::MainDisp;
-    long refreshes = 0;
-    bool refreshOn = true; // off: the reference, the engine without the window's refresh
-    bool timing = false;
-    std::vector<qint64> periodsNs, refreshNs; // between refreshes; of one refresh
-
-    void SelectDispItem() override {
-        ++refreshes;
-        const qint64 start = clock.isValid() ? clock.nsecsElapsed() : 0;
-        if (timing && last >= 0)
-            periodsNs.push_back(start - last);
-        last = start;
-        if (refreshOn)
-            MainDisp::SelectDispItem();
-        if (timing)
-            refreshNs.push_back(clock.nsecsElapsed() - start);
-    }
-    void startTiming() {
-        clock.start();
-        last = -1;
-        timing = true;
-    }
-    void stopTiming() { timing = false; }
-
-private:
-    QElapsedTimer clock;
-    qint64 last = -1;
-};
 
 // A figure of /proc/self/status in KiB ("VmHWM", "VmRSS"); -1 when it cannot be read.
 long procStatusKiB(const char *field) {
@@ -98,22 +57,6 @@ long procStatusKiB(const char *field) {
         if (line.startsWith(key))
             return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
     return -1;
-}
-
-// Runs the event loop for this long (the product's timers fire meanwhile).
-void runEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The q-quantile of the values, in ms.
-double quantileMs(std::vector<qint64> v, double q) {
-    if (v.empty())
-        return 0;
-    const auto at = v.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(q * double(v.size())), v.size() - 1);
-    std::nth_element(v.begin(), at, v.end());
-    return *at / 1e6;
 }
 
 // One thing to measure: the window's state, and the figures summed over the rounds.
@@ -146,17 +89,8 @@ std::vector<Case> cases() {
     };
 }
 
-struct Rig {
-    SharedTables t;
-    SettingsStore store;
-    velmor::Velmorcomm comm;
-    CountingWindow w{t, store, &comm};
-    ChannelNames names{store, w};
-    AlarmHistory history{t, w, names};
-    HistoryAdapter<AlarmHistory> historySink{history};
-    Engine engine{t, comm, w, store, historySink};
-
-    explicit Rig(const QString &settingsFile) : store(settingsFile) {}
+struct Rig : MonitorRig {
+    using MonitorRig::MonitorRig;
 
     // Puts the window into the case's state and lets it paint.
     void enter(const Case &c) {
@@ -206,20 +140,8 @@ const char *verdict(const Case &c) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Data, settings and runtime folders of this run only.
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, QFile::encodeName(path));
-    }
-    qputenv("ZDK480_ACCESS_CODE_FILE", "/nonexistent/access-code");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(kAppFolderName));
-    setLanguage(Language::English);
+    const auto app = startApplication(home, argc, argv);
     const int steps = argc > 1 ? std::max(kRounds * 100, std::atoi(argv[1])) : 4000;
     const int pacedMs = argc > 2 ? std::max(1, std::atoi(argv[2])) * 1000 : 3000;
 
@@ -231,14 +153,7 @@ int main(int argc, char *argv[]) {
     const long hwmBeforeWindow = procStatusKiB("VmHWM");
 
     Rig rig(home.filePath(QStringLiteral("settings.ini")));
-    Startup::makeFolders(programFolder(), QDate::currentDate());
-    rig.history.createFile(QDateTime::currentDateTime(), programFolder());
-    rig.w.attachChannelNames(rig.names);
-    rig.names.CHname_read();
-    rig.store.set(QStringLiteral("Port"), sim.ptyPath());
-    rig.t.Timeout_no = 10;
-    rig.engine.setAccessCode(AccessCode::fromText(QStringLiteral("1A2B")));
-    if (rig.engine.Comm_setting() != QLatin1String("ok")) {
+    if (!rig.attach(sim)) {
         std::fprintf(stderr, "bench_system: no instrument answered on %s\n", qPrintable(sim.ptyPath()));
         return 1;
     }
@@ -259,9 +174,7 @@ int main(int argc, char *argv[]) {
     rig.engine.Timer4_Timer();
     const double startupSeconds = clock.nsecsElapsed() / 1e9;
     QCoreApplication::processEvents();
-    int connected = 0;
-    for (int ch = 0; ch < kChannels; ++ch)
-        connected += rig.t.NotConnect_flag[ch] == 0;
+    const int connected = rig.connectedChannels();
     const long hwmAfterStartup = procStatusKiB("VmHWM");
     if (!rig.w.isVisible() || connected != kChannels) {
         std::fprintf(stderr, "bench_system: the start-up read found %d channels, window %s\n", connected,

@@ -72,11 +72,13 @@ int main(int argc, char **argv) {
         gate.close();
         QCoreApplication::exit(code);
     };
-    startup.setHooks({[&] { engine.communicate(); }, [&] { comm.PortClose(); }, end});
+    startup.setHooks({[&] { engine.communicate(); }, [&] { engine.closePortAtExit(); }, end});
     window.setUnloadHandler([&] { return startup.Form_Unload(); });
     // "Shut down" in the communication-conditions dialog: the program ends, saving nothing.
     QObject::connect(&engine, &Engine::shutdownRequested, &app, [&] { end(0); });
-    SessionEnd sessionEnd([&] { startup.shutDownQuietly(); });
+    // The end of the session: at once, or, during a wait on the line, once the running job
+    // has stopped at its next exchange boundary.
+    SessionEnd sessionEnd([&] { engine.endSession([&] { startup.shutDownQuietly(); }); });
 
     startup.Main(programFolder());
     const int code = gate.isClosed() || engine.shuttingDown() ? 0 : app.exec();

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "CoreUi.h"
+#include "LineWait.h"
 #include "MessageIds.h"
 #include "Preferences.h"
 #include "SettingsStore.h"
@@ -12,6 +13,7 @@
 #include <Velmorcomm.h>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace zdk {
 
@@ -39,15 +41,23 @@ Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, Setti
     : QObject(parent), t(tables), ui(ui), store(store), x(tables, comm, ui, history), port(x, store),
       poll(x), transfer(x) {
     setIntervals(EngineIntervals{});
+    // A tick that is due (the previous one outlasted the interval) runs at once, without
+    // waiting for a coarse timer's slack.
+    timer4.setTimerType(Qt::PreciseTimer);
     connect(&timer4, &QTimer::timeout, this, &Engine::Timer4_Timer);
     connect(&timer5, &QTimer::timeout, this, &Engine::Timer5_Timer);
     connect(&timer6, &QTimer::timeout, this, &Engine::Timer6_Timer);
     connect(&timer3, &QTimer::timeout, this, &Engine::Timer3_Timer);
     transfer.setKeyOperationHandler([this] { keyOperation(); });
+    // While a reply is awaited, the window system, repaints, timers and the end signals are
+    // served; the tick guard keeps every other tick out.
+    x.comm().SetWaitHook([] { LineWait::turn(); });
     timer6.start();
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    x.comm().SetWaitHook({});
+}
 
 void Engine::setIntervals(const EngineIntervals &intervals) {
     timer3.setInterval(intervals.timer3);
@@ -57,13 +67,34 @@ void Engine::setIntervals(const EngineIntervals &intervals) {
 }
 
 void Engine::communicate() {
+    LineWait::eventsRan();
     x.comm().EnableFlag(true);
-    t.Comm_state = Comm_setting() == QLatin1String("ok") ? 0 : 6;
-    if (port.shutdownRequested()) {
+    bool stopped = false;
+    try {
+        t.Comm_state = Comm_setting() == QLatin1String("ok") ? 0 : 6;
+    } catch (const ExchangesStopped &) {
+        stopped = true; // the session ended during the search
+    }
+    if (port.shutdownRequested())
         checkShutdown();
+    else if (!stopped && !ended)
+        timer4.start();
+    afterWork();
+}
+
+void Engine::endSession(std::function<void()> end) {
+    x.stopExchanges();
+    if (LineWait::serving()) {
+        pendingEnd = std::move(end);
         return;
     }
-    timer4.start();
+    end();
+}
+
+void Engine::afterWork() {
+    LineWait::release();
+    if (pendingEnd)
+        std::exchange(pendingEnd, nullptr)();
 }
 
 void Engine::checkShutdown() {
@@ -86,23 +117,33 @@ void Engine::closePortAtExit() {
 }
 
 void Engine::Timer4_Timer() {
-    if (inTick || ended)
+    if (inTick || ended || LineWait::serving())
         return;
-    TickGuard guard(inTick);
-    const quint64 serial = ++ticksStarted;
-    const int state = t.Comm_state;
-    try {
-        runState(state);
-    } catch (const std::exception &e) {
-        // The component failed inside this tick: the request is dropped, polling goes on.
-        ui.postMessage(QString::fromLocal8Bit(e.what()));
-        if (state >= 2 && state <= 5 && t.Comm_state == state) {
-            t.Comm_state = 1;
-            if (state == 3 || state == 4)
-                t.Req_busy = 0;
+    LineWait::eventsRan();
+    {
+        TickGuard guard(inTick);
+        const quint64 serial = ++ticksStarted;
+        const int state = t.Comm_state;
+        try {
+            runState(state);
+        } catch (const ExchangesStopped &) {
+            dropRequest(state); // the session is ending
+        } catch (const std::exception &e) {
+            // The component failed inside this tick: the request is dropped, polling goes on.
+            ui.postMessage(QString::fromLocal8Bit(e.what()));
+            dropRequest(state);
         }
+        ticksEnded = serial;
     }
-    ticksEnded = serial;
+    afterWork();
+}
+
+void Engine::dropRequest(int state) {
+    if (state >= 2 && state <= 5 && t.Comm_state == state) {
+        t.Comm_state = 1;
+        if (state == 3 || state == 4)
+            t.Req_busy = 0;
+    }
 }
 
 void Engine::runState(int state) {
@@ -176,15 +217,23 @@ void Engine::startupState() {
 }
 
 void Engine::Timer5_Timer() {
-    if (inTick || ended)
-        return; // a main-loop tick is waiting on a dialog: the next recovery tick comes in 1 s
-    TickGuard guard(inTick);
-    // A line that went away is opened again at this pace; once its channels answer their
-    // polls, the probes end their communication errors as usual.
-    port.reopenLostLine();
-    poll.recoveryTick();
-    if (t.CommErr_count == 0)
-        timer5.stop();
+    if (inTick || ended || LineWait::serving())
+        return; // a main-loop tick is still running: the next recovery tick comes in 1 s
+    LineWait::eventsRan();
+    {
+        TickGuard guard(inTick);
+        try {
+            // A line that went away is opened again at this pace; once its channels answer
+            // their polls, the probes end their communication errors as usual.
+            port.reopenLostLine();
+            poll.recoveryTick();
+            if (t.CommErr_count == 0)
+                timer5.stop();
+        } catch (const ExchangesStopped &) {
+            // the session is ending
+        }
+    }
+    afterWork();
 }
 
 void Engine::Timer6_Timer() {
@@ -209,6 +258,8 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
     const quint64 postedAfter = ticksStarted;
 
     auto finished = [&]() -> std::optional<ReqWait> {
+        if (ended || x.exchangesStopped())
+            return ReqWait::Ended;
         if (t.Req_busy == 0)
             return lastSeries.tick > postedAfter && lastSeries.state == state && lastSeries.ch == ch
                        ? ReqWait::Done
@@ -250,6 +301,8 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
 }
 
 void Engine::tellNotSent(ReqWait why, int ch) {
+    if (why == ReqWait::Ended)
+        return; // the session is ending: nothing to tell
     const int text = why == ReqWait::Replaced ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
     ui.postMessage(LoadResString(text).arg(ch + 1, 2, 10, QLatin1Char('0')));
 }
@@ -259,9 +312,11 @@ std::optional<ReqWait> Engine::waitMailboxFree(int stallBoundMs) {
     // after this many ticks is being posted into over and over.
     constexpr quint64 kTicksBound = 50;
     auto isFree = [this] { return t.Comm_state == 1 && t.Req_busy == 0; };
+    if (ended || x.exchangesStopped())
+        return ReqWait::Ended;
     if (isFree())
         return std::nullopt;
-    if (inTick || ended || !timer4.isActive())
+    if (inTick || !timer4.isActive())
         return ReqWait::Stalled; // no tick can free it while this wait runs
     QTimer wake;
     wake.start(20);
@@ -273,8 +328,8 @@ std::optional<ReqWait> Engine::waitMailboxFree(int stallBoundMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (isFree())
             break;
-        if (ended)
-            return ReqWait::Stalled;
+        if (ended || x.exchangesStopped())
+            return ReqWait::Ended;
         if (ticksEnded - start > kTicksBound)
             return ReqWait::Replaced;
         if (ticksEnded != seen) {

@@ -11,8 +11,8 @@
 // Timer3 (2 s) that hides the key-operation text.
 //
 // Ticks never nest: a tick that lets events run (the communication-conditions dialog of a
-// failed search) makes every tick that arrives meanwhile return at once, and the recovery
-// timer waits for the running tick too.
+// failed search, the waits on the line, see LineWait) makes every tick that arrives meanwhile
+// return at once, and the recovery timer waits for the running tick too.
 #pragma once
 
 #include "AccessCode.h"
@@ -44,6 +44,7 @@ enum class ReqWait {
     Done,     // the engine wrote the channel and released the series
     Replaced, // a newer request took the mailbox slot: the channel was not written
     Stalled,  // the engine has not ticked for the bound (not running): nothing was written
+    Ended,    // the program is ending: the channel was not written, or only in part
 };
 
 class Engine : public QObject {
@@ -63,6 +64,12 @@ public:
     // stopped, shutdownRequested() has been emitted and the program is to end.
     bool shuttingDown() const { return port.shutdownRequested(); }
 
+    // The end of the session (SIGTERM, SIGHUP, SIGINT): no exchange is made any more, and
+    // `end` (the shut-down path) runs now, or, when the request came while an exchange was
+    // waiting for its reply, once the running job has stopped at its next exchange boundary
+    // and the tick has ended.
+    void endSession(std::function<void()> end);
+
     // The end of the program: every timer stops and no tick does any more work, then the
     // port is closed. (A tick that the event loop delivers after the port was closed would
     // poll a closed line and put a channel into communication error.)
@@ -72,8 +79,8 @@ public:
     // after postSeriesWrite(): it lets events run (so the engine keeps ticking) until the
     // engine has written that channel. It never waits for good: a request replaced by a newer
     // post is noticed at the engine's next tick, and an engine that does not tick for
-    // stallBoundMs ends the wait. Anything but Done is told to the operator once
-    // (queued message) and the requester should end its series.
+    // stallBoundMs ends the wait. Anything but Done ends the series; it is told to the
+    // operator once (queued message), unless the program is ending.
     ReqWait waitReqIdle(int stallBoundMs = 5000);
 
     // Channel ch of a series: lets events run until the mailbox is free (no request of any
@@ -113,6 +120,8 @@ private:
     void checkShutdown();
     std::optional<ReqWait> waitMailboxFree(int stallBoundMs);
     void tellNotSent(ReqWait why, int ch);
+    void dropRequest(int state);
+    void afterWork();
 
     SharedTables &t;
     CoreUi &ui;
@@ -125,6 +134,7 @@ private:
 
     bool inTick = false;
     bool ended = false;
+    std::function<void()> pendingEnd; // the end of the session, after the running tick
     // Serial numbers of the main-loop ticks: started, and the last one that has ended.
     quint64 ticksStarted = 0;
     quint64 ticksEnded = 0;

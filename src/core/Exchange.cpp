@@ -42,6 +42,8 @@ Exchange::Exchange(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, H
 
 QString Exchange::transact(int ch, char16_t command, const QString &code, const QString &data,
                            int16_t mode) {
+    if (stopped)
+        throw ExchangesStopped{};
     address = channelAddress(ch);
     subAddress = QStringLiteral(" ");
     QString command_(QChar{command});

@@ -23,6 +23,10 @@ class CoreUi;
 
 enum class ReplyClass { Positive, Negative, Checksum, NoReply };
 
+// Thrown by Exchange::transact once exchanges have been stopped (the program is ending): the
+// job that wanted the exchange unwinds at that boundary and the engine's tick ends.
+struct ExchangesStopped {};
+
 // Class of a reply text by its first character; anything unknown or empty is no reply.
 ReplyClass classifyReply(const QString &reply);
 // A negative reply whose third character is '5': the instrument is being operated at its keys.
@@ -73,6 +77,10 @@ public:
     CoreUi &ui() { return view; }
     HistorySink &history() { return hist; }
 
+    // No exchange is made from now on: every later transact throws ExchangesStopped.
+    void stopExchanges() { stopped = true; }
+    bool exchangesStopped() const { return stopped; }
+
     // One Transact at channel ch's address; touches no flag, panel or table.
     QString transact(int ch, char16_t command, const QString &code, const QString &data,
                      int16_t mode);
@@ -121,6 +129,7 @@ private:
     QString address, subAddress;
     // Per channel, the refusal kinds already in the history since its last positive reply.
     std::array<uint8_t, kChannels> refusing{};
+    bool stopped = false;
 };
 
 } // namespace zdk

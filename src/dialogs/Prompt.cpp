@@ -1,11 +1,13 @@
 #include "Prompt.h"
 
+#include "LineWait.h"
 #include "StringTable.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace zdk {
 
@@ -101,6 +103,16 @@ QString fileQuery(QWidget *parent, FileQuery query, FileQuery::Mode mode) {
 
 MsgResult Prompt::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                           MsgIcon icon) {
+    if (buttons == MsgButtons::Ok && LineWait::serving()) {
+        // A notice raised while the engine waits on the line (a timer's, a report queued by
+        // the tick): its own event loop would hold the tick up until the operator answers, so
+        // it is shown after the tick (a parent deleted meanwhile drops it). Questions come
+        // only from the operator's actions, which wait for the tick's end.
+        LineWait::hold(parent, [owner = QPointer<QWidget>(parent), text, title, icon] {
+            message(owner, text, title, MsgButtons::Ok, icon);
+        });
+        return MsgResult::Ok;
+    }
     return current->message(parent,
                             MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});
 }

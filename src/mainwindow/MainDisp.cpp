@@ -295,6 +295,22 @@ void MainDisp::postMessage(const QString &text, const QString &title) {
 }
 
 void MainDisp::setStatusPanel(int panel, const QString &text) {
+    if (panel == 1) {
+        // Every poll step clears the last-exchange text before its exchange, and most set it
+        // again right after: the clear shows when it still stands after the running handler,
+        // so that an unchanged "OK" does not repaint the status bar at every exchange.
+        panel1Cleared = text.isEmpty();
+        if (panel1Cleared && !panels[0]->text().isEmpty()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (panel1Cleared)
+                        setLabelText(panels[0], {});
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     setLabelText(statusPanel(panel), text);
 }
 

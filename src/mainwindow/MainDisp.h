@@ -266,6 +266,7 @@ private:
     AllChannelsTab *view5 = nullptr;
     MainMenus menu;
     std::array<QLabel *, 4> panels{};
+    bool panel1Cleared = false; // the last write to panel 1 cleared it
     QLabel *commErrorText = nullptr;
     QLabel *keyOperationText = nullptr;
     bool refreshing = false;

@@ -51,6 +51,7 @@ struct Velmorcomm::Impl {
     int timeoutMs = kDefaultTimeoutMs;
     bool enabled = true;
     bool lost = false;
+    std::function<void()> waitHook;
 
     void dropStaleInput() {
         if (port.isOpen())
@@ -72,10 +73,42 @@ struct Velmorcomm::Impl {
 
 // Sends one request and waits for its reply. Bytes are taken from the port only up to the end
 // of the frame that is returned; anything behind it stays for the next call, which drops it.
+// The waits are cut into turns of the wait hook; a port that fails (not a time-out) ends the
+// wait at once.
 QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &request) {
     QElapsedTimer clock;
     clock.start();
     auto remaining = [&] { return timeoutMs - static_cast<int>(clock.elapsed()); };
+    QElapsedTimer sinceHook;
+    sinceHook.start();
+    auto hookTurn = [&] {
+        if (waitHook) {
+            waitHook();
+            sinceHook.start();
+        }
+    };
+    // One wait for the line, no longer than the time left or the hook's next turn. False
+    // when the time is up or the line went away. Once the time is up, one last look without
+    // waiting takes in what arrived meanwhile (while the hook had its turn, say).
+    bool lastLook = false;
+    auto waitFor = [&](bool reading) {
+        int span = remaining();
+        if (span <= 0) {
+            if (lastLook)
+                return false;
+            lastLook = true;
+            span = 0;
+        } else if (waitHook) {
+            span = std::max(0, std::min(span, kWaitHookEveryMs - static_cast<int>(sinceHook.elapsed())));
+        }
+        port.clearError();
+        const bool ready = reading ? port.waitForReadyRead(span) : port.waitForBytesWritten(span);
+        if (!ready && port.error() != QSerialPort::TimeoutError)
+            return false;
+        if (waitHook && !lastLook && sinceHook.elapsed() >= kWaitHookEveryMs)
+            hookTurn();
+        return port.isOpen();
+    };
 
     dropStaleInput();
     port.clearError();
@@ -84,13 +117,14 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
         return {};
     }
     while (port.bytesToWrite() > 0) {
-        if (remaining() <= 0 || !port.waitForBytesWritten(remaining())) {
+        if (!waitFor(false)) {
             checkLine();
             if (port.isOpen())
                 port.clear(QSerialPort::Output); // a request that missed its time must not go out later
             return {};
         }
     }
+    hookTurn();
 
     for (;;) {
         const QByteArray pending = port.peek(port.bytesAvailable());
@@ -116,7 +150,7 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
             port.read(pending.size());
             break;
         }
-        if (remaining() <= 0 || !port.waitForReadyRead(remaining())) {
+        if (!waitFor(true)) {
             checkLine(); // time-out, or the line went away
             return {};
         }
@@ -212,6 +246,10 @@ void Velmorcomm::SetPort(const QString &port) {
 
 void Velmorcomm::EnableFlag(bool enable) {
     d->enabled = enable;
+}
+
+void Velmorcomm::SetWaitHook(std::function<void()> hook) {
+    d->waitHook = std::move(hook);
 }
 
 bool Velmorcomm::IsOpen() const {

@@ -1,11 +1,13 @@
 // The serial-communication component: owns the serial port and the instrument frames.
 // One object lives for the whole run; every call comes from the UI thread, one at a time.
-// Every call returns within the reply time-out; none needs an event loop.
+// Every call returns within the reply time-out; none needs an event loop. While Transact
+// waits on the line it hands the caller's wait hook a turn (see SetWaitHook).
 // The frame layout is documented in docs/instrument-link.md.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace velmor {
@@ -19,6 +21,8 @@ constexpr char16_t kReplyChecksum = 0x1B; // a check-sum error on the line (see 
 constexpr int kMinTimeoutMs = 100;
 constexpr int kMaxTimeoutMs = 4000;
 constexpr int kDefaultTimeoutMs = 200;
+// While Transact waits for a reply, the wait hook's turns are at most this far apart.
+constexpr int kWaitHookEveryMs = 25;
 
 class Velmorcomm {
 public:
@@ -31,9 +35,10 @@ public:
     // "P" write, "a" extended read, "q" closing write; code: 4 hexadecimal characters;
     // data: "" or four hexadecimal digits; mode: 2 or 3 (no effect on the wire).
     // Returns the reply frame as text (its first character classifies it) or "" when nothing
-    // valid came back within the time-out, counted from the start of the send. Fields that
-    // cannot be framed (see docs) send nothing and return "". The fields are by reference:
-    // they hold what was sent when the call returns (code and data in upper case).
+    // valid came back within the time-out, counted from the start of the send (see
+    // SetWaitHook). Fields that cannot be framed (see docs) send nothing and return "". The
+    // fields are by reference: they hold what was sent when the call returns (code and data
+    // in upper case).
     virtual QString Transact(QString &address, QString &subAddress, QString &command, QString &code,
                              QString &data, int16_t mode);
     // Field 1 of a positive reply: its data as four upper-case hexadecimal digits; "" for any
@@ -55,6 +60,12 @@ public:
     virtual void SetPort(const QString &port);
     // False stops all traffic (Transact returns "" without sending); true by default.
     virtual void EnableFlag(bool enable);
+    // Called inside Transact once the request is on its way, then every kWaitHookEveryMs
+    // until the reply is complete or the time is up: the caller's turn to serve its window
+    // system while the line is busy. The time it takes counts against the time-out; a turn
+    // that runs past it ends the wait after one last look at what has arrived. The hook must
+    // not call this object. An empty hook: none.
+    void SetWaitHook(std::function<void()> hook);
 
     bool IsOpen() const;
     // The port reported an error that is no time-out (the device went away, a read or a write

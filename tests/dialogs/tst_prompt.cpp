@@ -1,3 +1,4 @@
+#include "LineWait.h"
 #include "Prompt.h"
 #include "ScriptedPrompt.h"
 #include "StringTable.h"
@@ -40,6 +41,27 @@ private slots:
         QCOMPARE(m.icon, MsgIcon::Warning);
         // Without a scripted answer the first button answers.
         QCOMPARE(Prompt::message(nullptr, QStringLiteral("q"), {}, MsgButtons::YesNo), MsgResult::Yes);
+    }
+
+    // Notices queued by a tick and raised while the engine waits on the line come after the
+    // tick; one whose window was closed meanwhile is dropped.
+    void noticeRaisedWhileTheLineIsAwaitedComesAfterTheTick() {
+        ScriptedPrompt prompt;
+        QWidget owner;
+        auto *closed = new QWidget;
+        MsgResult answer = MsgResult::Cancel;
+        QMetaObject::invokeMethod(
+            &owner, [&] { answer = Prompt::message(&owner, QStringLiteral("late")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            closed, [closed] { Prompt::message(closed, QStringLiteral("for a closed window")); },
+            Qt::QueuedConnection);
+        LineWait::turn(); // a wait on the line serves the queued calls
+        QCOMPARE(answer, MsgResult::Ok);
+        QCOMPARE(prompt.messages.size(), 0);
+        delete closed;
+        LineWait::release(); // the tick has ended
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.messageTexts(), QStringList{QStringLiteral("late")});
     }
 
     void refusalIsOkOnlyWithoutIcon() {

@@ -47,9 +47,7 @@ class TestEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString simPath = qEnvironmentVariable("ZDK_SIM");
-        const QString monitorPath = qEnvironmentVariable("ZDK_MONITOR");
-        if (!QFileInfo(simPath).isExecutable() || !QFileInfo(monitorPath).isExecutable())
+        if (!zdk::MonitorHome::programsBuilt())
             QSKIP("the simulator or the monitor is not built");
         QVERIFY(home.isValid() && home.makeFolders());
         QFile code(home.configDir() + QStringLiteral("/zdk480/access-code"));
@@ -59,7 +57,7 @@ private slots:
 
         // Every channel answers (so the start-up read needs no time-outs); channel index 2
         // has alarm 1 on from the start.
-        sim.setProgram(simPath);
+        sim.setProgram(qEnvironmentVariable("ZDK_SIM"));
         sim.setArguments({"--channels", "all", "--access-code", "5A3C", "--no-drift", "--set", "2:0085=0004",
                           "--die-with-parent"});
         sim.start();

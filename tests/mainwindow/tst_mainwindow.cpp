@@ -133,6 +133,16 @@ void TestMainWindow::statusAndMessages() {
     w.setStatusPanel(5, QStringLiteral("ignored"));
     QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("NG"));
     QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("Data is being read now."));
+    // Each poll step clears panel 1 before its exchange: the clear shows only when it still
+    // stands after the step, so an answered step leaves the panel (and the status bar's
+    // layout) untouched; a step without answer leaves it empty.
+    w.setStatusPanel(1, QString());
+    w.setStatusPanel(1, QStringLiteral("NG"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("NG"));
+    w.setStatusPanel(1, QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.statusPanel(1)->text(), QString());
     QVERIFY(!shown(w.Text_readmsg2()));
     w.setCommErrorTextVisible(true);
     QVERIFY(shown(w.Text_readmsg2()));

@@ -181,6 +181,35 @@ private slots:
                  QStringLiteral("0008"));
     }
 
+    // The wait hook has its turns while a slow reply is awaited; a reply that came while a
+    // turn ran past the time-out is still taken; a silent channel ends the wait at its time.
+    void waitHookTurns() {
+        QVERIFY(sim.ok(QStringLiteral("slow 8 150")));
+        QVERIFY(sim.ok(QStringLiteral("set 8 0080 0008")));
+        QElapsedTimer clock;
+        QList<qint64> turns;
+        comm.SetWaitHook([&] { turns << clock.elapsed(); });
+        clock.start();
+        Exchange e = transact(comm, 8, QStringLiteral(" "), QStringLiteral("0080"));
+        QCOMPARE(comm.ReplyData(e.reply, 1), QStringLiteral("0008"));
+        // One turn once the request is out, then one every 25 ms.
+        QVERIFY2(turns.size() >= 3, qPrintable(QString::number(turns.size())));
+        QVERIFY(turns.first() < 100);
+
+        QVERIFY(sim.ok(QStringLiteral("slow 8 20")));
+        comm.SetWaitHook([] { QTest::qSleep(2 * kTimeout); }); // the reply comes meanwhile
+        e = transact(comm, 8, QStringLiteral(" "), QStringLiteral("0080"));
+        QCOMPARE(comm.ReplyData(e.reply, 1), QStringLiteral("0008"));
+
+        turns.clear();
+        comm.SetWaitHook([&] { turns << clock.elapsed(); });
+        e = transact(comm, 1, QStringLiteral(" "), QStringLiteral("0080"));
+        comm.SetWaitHook({});
+        QCOMPARE(e.reply, QString());
+        QVERIFY(e.elapsedMs >= kTimeout && e.elapsedMs < 3 * kTimeout);
+        QVERIFY(turns.size() >= kTimeout / velmor::kWaitHookEveryMs / 2);
+    }
+
     // Fields that cannot be framed are refused before anything goes on the line.
     void unframeableFieldsSendNothing_data() {
         QTest::addColumn<QString>("addr");
