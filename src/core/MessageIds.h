@@ -52,7 +52,16 @@ inline constexpr int ChartNotSaved = 929;  // followed by the reason
 inline constexpr int ChartFileShort = 930; // %1 the file, %2 its full size in bytes
 inline constexpr int ChartSettingsOutOfRange = 931;
 
+// --- Port set-up at start: the splash's line and the communication dialog's reason ---
+inline constexpr int SearchingLine = 985;     // %1 the port
+inline constexpr int NoInstrumentAnswered = 986; // %1 the port
+inline constexpr int NoPositiveAnswer = 987;  // %1 the port
+inline constexpr int PortNotOpened = 988;     // %1 the port, %2 the reason
+inline constexpr int PortAccessRefused = 989; // %1 the port, %2 the system's reason
+inline constexpr int PortNoSuchDevice = 990;
+inline constexpr int PortNotSerialDevice = 991;
+
 inline constexpr int First = 900;
-inline constexpr int Last = 931;
+inline constexpr int Last = 991;
 
 } // namespace zdk::MsgId

@@ -10,6 +10,8 @@
 //  - The close box or Escape: the edits are dropped and the next retry searches again with
 //    the conditions in force. The start-up never waits over the splash for good.
 //
+// The opener may put one line at the top saying why the dialog opened (setNotice).
+//
 // Creating the dialog sets Timeout_no from the stored Time_Count (2 when missing or outside
 // 1..14) and leaves the demonstration box unticked; the port and speed boxes are filled by
 // the opener (setPort, setSpeed).
@@ -19,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace zdk {
@@ -35,6 +38,9 @@ public:
 
     void setPort(const QString &port);
     void setSpeed(const QString &speed);
+    // The line at the top saying why the dialog opened; hidden while empty.
+    void setNotice(const QString &text);
+    QString notice() const;
     QString port() const;
     QString speed() const;
 
@@ -60,6 +66,7 @@ private:
     SharedTables &t;
     SettingsStore &store;
     Outcome result = Outcome::Closed;
+    QLabel *noticeLabel = nullptr;
     QComboBox *portCombo = nullptr;
     QComboBox *rateCombo = nullptr;
     QComboBox *timeoutCombo = nullptr;

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -50,6 +53,8 @@ struct Velmorcomm::Impl {
     qint32 baud = 9600;
     int timeoutMs = kDefaultTimeoutMs;
     bool enabled = true;
+    PortFault fault = PortFault::None;
+    QString faultText;
 
     void dropStaleInput() {
         if (port.isOpen())
@@ -167,17 +172,41 @@ void Velmorcomm::SetSpeed(const QString &speed) {
 
 void Velmorcomm::PortOpen() {
     PortClose();
+    d->fault = PortFault::None;
+    d->faultText.clear();
     const QString device = ResolvePort(d->portName);
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        const QString path = PortPath(d->portName);
+        const QFileInfo named(path);
+        d->fault = path.isEmpty() || !(named.exists() || named.isSymLink()) ? PortFault::NoSuchDevice
+                                                                            : PortFault::NotSerialDevice;
         return;
+    }
     d->port.setPortName(device);
     d->port.setBaudRate(d->baud);
     d->port.setDataBits(QSerialPort::Data8);
     d->port.setParity(QSerialPort::NoParity);
     d->port.setStopBits(QSerialPort::OneStop);
     d->port.setFlowControl(QSerialPort::NoFlowControl);
-    if (d->port.open(QIODevice::ReadWrite))
+    if (d->port.open(QIODevice::ReadWrite)) {
         d->dropStaleInput();
+        return;
+    }
+    // Refused for this user (not merely locked or busy): the access rights of the device.
+    const QByteArray native = QFile::encodeName(device);
+    const bool refused = ::access(native.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    d->fault = refused ? PortFault::PermissionDenied
+               : d->port.error() == QSerialPort::DeviceNotFoundError ? PortFault::NoSuchDevice
+                                                                      : PortFault::OpenFailed;
+    d->faultText = d->port.errorString();
+}
+
+PortFault Velmorcomm::OpenFault() const {
+    return d->fault;
+}
+
+QString Velmorcomm::OpenFaultText() const {
+    return d->faultText;
 }
 
 void Velmorcomm::SetPort(const QString &port) {

@@ -20,6 +20,15 @@ constexpr int kMinTimeoutMs = 100;
 constexpr int kMaxTimeoutMs = 4000;
 constexpr int kDefaultTimeoutMs = 200;
 
+// Why the last PortOpen left the port closed.
+enum class PortFault {
+    None,             // opened, or not tried yet
+    NoSuchDevice,     // the name leads to no device
+    NotSerialDevice,  // refused: not a character device under /dev
+    PermissionDenied, // the system refused this user access to the device
+    OpenFailed,       // any other reason the system gave (in use, gone, ...)
+};
+
 class Velmorcomm {
 public:
     Velmorcomm();
@@ -57,6 +66,10 @@ public:
     virtual void EnableFlag(bool enable);
 
     bool IsOpen() const;
+    // Why the last PortOpen failed, and the system's reason in its own words
+    // ("Permission denied"; "" for the first two faults, which have none).
+    virtual PortFault OpenFault() const;
+    virtual QString OpenFaultText() const;
 
     // The device path a port name names, before any check ("COM3" is /dev/ttyS2, "ttyUSB0" is
     // /dev/ttyUSB0, a full path is cleaned of "." and ".."); "" for an empty name.
