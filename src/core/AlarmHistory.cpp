@@ -2,11 +2,11 @@
 
 #include "ChannelNames.h"
 #include "CoreUi.h"
+#include "DurableFile.h"
 #include "SharedData.h"
 #include "StringTable.h"
 
 #include <QDir>
-#include <QFile>
 #include <array>
 
 namespace zdk {
@@ -102,23 +102,20 @@ void AlarmHistory::History_Write(const QString &kind, int ch, int state) {
     ui.historyGridSetRow(row + 1, {QString(), QString(), QString(), QString()});
     t.Hist_row = static_cast<int16_t>(row == kHistRows ? 1 : row + 1);
 
-    if (appendToFile(fileLine({line.Time, line.Channel, line.Contents}))) {
+    const FileWriteResult written = appendToFile(fileLine({line.Time, line.Channel, line.Contents}));
+    if (written.ok) {
         failureShown = false;
     } else if (!failureShown) {
         failureShown = true;
-        ui.postMessage(LoadResString(kWriteFailedId));
+        ui.postMessage(written.describe(LoadResString(kWriteFailedId)));
     }
 }
 
-bool AlarmHistory::appendToFile(const QByteArray &bytes) {
+// The line is on the disk when this returns, or the file is as it was before.
+FileWriteResult AlarmHistory::appendToFile(const QByteArray &bytes) {
     if (histFile.isEmpty())
-        return false;
-    QFile file(histFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+        return {false, QString(), QString()}; // no file made for this run
+    return DurableFile::append(histFile, bytes);
 }
 
 bool AlarmHistory::createFile(const QDateTime &start, const QString &programFolder) {
@@ -127,7 +124,7 @@ bool AlarmHistory::createFile(const QDateTime &start, const QString &programFold
         fileLine({QStringLiteral("ZDK-480 Alarm history"), QStringLiteral("    Data  : "),
                   dateText(start.date())}) +
         fileLine({QStringLiteral("Time"), QStringLiteral("Channel"), QStringLiteral("Contain")});
-    return appendToFile(header);
+    return appendToFile(header).ok;
 }
 
 QString AlarmHistory::fileNameFor(const QDateTime &start) {

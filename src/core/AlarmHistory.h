@@ -4,7 +4,9 @@
 // and end of a communication-error episode). Each entry goes to the history view's grid,
 // to the in-memory ring of 100 rows (Hist_data / Hist_row) and, as one line, to the
 // alarm-history file of this run: History/His_<y>_<m>_<d>_<h>_<n>.txt in the program
-// folder, UTF-8, CR LF, every field in double quotes.
+// folder, UTF-8, CR LF, every field in double quotes. A line is on the disk when its entry
+// returns; a line that cannot be written whole leaves the file as it was (DurableFile), and
+// the message names the file and the system's reason.
 #pragma once
 
 #include <QDateTime>
@@ -16,6 +18,7 @@ namespace zdk {
 struct SharedTables;
 class CoreUi;
 class ChannelNames;
+struct FileWriteResult;
 
 class AlarmHistory {
 public:
@@ -57,7 +60,7 @@ public:
     static QString message(const QString &kind, int state);
 
 private:
-    bool appendToFile(const QByteArray &bytes);
+    FileWriteResult appendToFile(const QByteArray &bytes);
 
     SharedTables &t;
     CoreUi &ui;

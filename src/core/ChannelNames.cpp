@@ -4,6 +4,8 @@
 #include "SettingsStore.h"
 #include "SharedData.h"
 
+#include <QTextBoundaryFinder>
+
 namespace zdk {
 
 namespace {
@@ -19,6 +21,28 @@ ChannelNames::ChannelNames(SettingsStore &store, CoreUi &ui) : store(store), ui(
 QString ChannelNames::valueName(int ch) { return QStringLiteral("Chname") + twoDigits(ch); }
 
 QString ChannelNames::defaultName(int ch) { return QStringLiteral("Ch") + twoDigits(ch); }
+
+int ChannelNames::nameBytes(QStringView text) {
+    int bytes = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const bool single = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F);
+        bytes += single ? 1 : 2;
+    }
+    return bytes;
+}
+
+QString ChannelNames::cutToBytes(const QString &text, int maxBytes) {
+    if (nameBytes(text) <= maxBytes)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype keep = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (nameBytes(QStringView(text).left(at)) > maxBytes)
+            break;
+        keep = at;
+    }
+    return text.left(keep);
+}
 
 QString ChannelNames::name(int ch) const {
     if (ch < 0 || ch >= kChannels)

@@ -52,6 +52,10 @@ inline constexpr int ChartNotSaved = 929;  // followed by the reason
 inline constexpr int ChartFileShort = 930; // %1 the file, %2 its full size in bytes
 inline constexpr int ChartSettingsOutOfRange = 931;
 
+// --- Files the monitor writes ---
+inline constexpr int NotRegularFile = 950; // reason: a folder, FIFO or device in the file's place
+inline constexpr int NotCutBack = 951;     // %1 the system's reason
+
 // --- Port set-up at start: the splash's line and the communication dialog's reason ---
 inline constexpr int SearchingLine = 985;     // %1 the port
 inline constexpr int NoInstrumentAnswered = 986; // %1 the port

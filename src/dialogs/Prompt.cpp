@@ -44,6 +44,7 @@ class WidgetPrompt final : public PromptHandler {
 public:
     MsgResult message(QWidget *parent, const MessageQuery &query) override {
         QMessageBox box(boxIcon(query.icon), query.title, query.text, boxButtons(query.buttons), parent);
+        box.setTextFormat(Qt::PlainText); // paths and channel names shown as they are
         switch (box.exec()) {
         case QMessageBox::Yes:
             return MsgResult::Yes;

@@ -1,5 +1,6 @@
 #include "SettingFile.h"
 
+#include "DurableFile.h"
 #include "MessageIds.h"
 #include "ProgramFolder.h"
 #include "StringTable.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -215,13 +215,8 @@ SettingFileContents SettingFile::read(const QString &path, int blockCount, bool 
     return decode(bytes, blockCount, trailingAllowed);
 }
 
-bool SettingFile::write(const QString &path, const QVector<SettingBlock> &blocks, QString *problem) {
-    QSaveFile file(path);
-    const QByteArray bytes = encode(blocks);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && problem)
-        *problem = file.errorString();
-    return ok;
+FileWriteResult SettingFile::write(const QString &path, const QVector<SettingBlock> &blocks) {
+    return DurableFile::replace(path, encode(blocks));
 }
 
 QString SettingFile::folder() {

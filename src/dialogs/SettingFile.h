@@ -29,6 +29,8 @@
 
 namespace zdk {
 
+struct FileWriteResult;
+
 constexpr int kSettingItems = kLastSetItem - kFirstSetItem + 1; // 28
 constexpr int kSettingBlockLines = 1 + kSettingItems;           // 29
 inline constexpr const char *kSettingFileHeader = "ZDK-480";
@@ -73,8 +75,9 @@ public:
     static SettingFileContents read(const QString &path, int blockCount, bool trailingAllowed = false);
 
     // Writes the file as a whole: an existing file is replaced only once the new contents
-    // are complete on disk. False, with the reason in problem, when it could not be written.
-    static bool write(const QString &path, const QVector<SettingBlock> &blocks, QString *problem = nullptr);
+    // are complete on disk (a failure leaves it as it was); the path and the reason of a
+    // failure come with the result.
+    static FileWriteResult write(const QString &path, const QVector<SettingBlock> &blocks);
 
     // The folder the file dialogs open in: Setdata in the program folder (made when missing).
     static QString folder();

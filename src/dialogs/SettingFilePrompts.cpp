@@ -1,5 +1,6 @@
 #include "SettingFilePrompts.h"
 
+#include "DurableFile.h"
 #include "MessageIds.h"
 #include "Prompt.h"
 #include "StringTable.h"
@@ -43,12 +44,10 @@ QString SettingFilePrompts::askOpenPath(QWidget *parent) {
 }
 
 bool SettingFilePrompts::write(QWidget *parent, const QString &path, const QVector<SettingBlock> &blocks) {
-    QString problem;
-    if (SettingFile::write(path, blocks, &problem))
-        return true;
-    Prompt::refusal(parent, LoadResString(MsgId::FileNotWritten) + QLatin1Char('\n') + path +
-                                QStringLiteral("\n\n") + problem);
-    return false;
+    const FileWriteResult written = SettingFile::write(path, blocks);
+    if (!written.ok)
+        Prompt::refusal(parent, written.describe(LoadResString(MsgId::FileNotWritten)));
+    return written.ok;
 }
 
 void SettingFilePrompts::refuse(QWidget *parent, int textId, const QString &detail) {

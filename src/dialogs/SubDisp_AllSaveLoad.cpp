@@ -44,6 +44,7 @@ SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &nam
     loadingLabel->setObjectName(QStringLiteral("Label1_1"));
     loadingLabel->hide();
     nextName = new QLabel(this);
+    nextName->setTextFormat(Qt::PlainText); // a channel name
     nextName->setObjectName(QStringLiteral("Label2"));
 
     const QVector<QPushButton *> made = SettingFilePrompts::commandButtons(

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 
 namespace zdk {
 
@@ -46,8 +45,8 @@ SubDisp_Chname::SubDisp_Chname(SettingsStore &store_, ChannelNames &names_, QWid
         numbers[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         boxes[i] = new QLineEdit(this);
         boxes[i]->setObjectName(QStringLiteral("ChName_%1").arg(i));
-        // No character limit of the box itself: cutting a pasted text at 12 UTF-16 units could
-        // split a character. The byte rule below governs every change.
+        // No limit of the box itself (it would count UTF-16 units, not the bytes of a name):
+        // the byte rule below governs every change.
         connect(boxes[i], &QLineEdit::textChanged, this, [this, i] { ChName_Change(i); });
         const int column = (i / kRowsPerColumn) * 2;
         const int row = 2 + i % kRowsPerColumn;
@@ -70,28 +69,10 @@ SubDisp_Chname::SubDisp_Chname(SettingsStore &store_, ChannelNames &names_, QWid
     grid->addLayout(keys, 2 + kRowsPerColumn, 0, 1, 8);
 }
 
-int SubDisp_Chname::textBytes(const QString &text) {
-    return static_cast<int>(text.toUtf8().size());
-}
-
-QString SubDisp_Chname::cutToBytes(const QString &text, int maxBytes) {
-    if (textBytes(text) <= maxBytes)
-        return text;
-    // Cut between user-perceived characters only: never inside a multi-byte character, a
-    // surrogate pair or a combining sequence.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype keep = 0;
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
-        if (textBytes(text.left(at)) > maxBytes)
-            break;
-        keep = at;
-    }
-    return text.left(keep);
-}
-
 QString SubDisp_Chname::storedName(int index) const {
-    return cutToBytes(store.get(ChannelNames::valueName(index), ChannelNames::defaultName(index)),
-                      kNameBytes);
+    return ChannelNames::cutToBytes(
+        store.get(ChannelNames::valueName(index), ChannelNames::defaultName(index)),
+        ChannelNames::kNameBytes);
 }
 
 void SubDisp_Chname::fillFromStore() {
@@ -111,7 +92,7 @@ int SubDisp_Chname::openFromMenu() {
 
 void SubDisp_Chname::ChName_Change(int index) {
     QLineEdit *box = boxes.at(index);
-    if (textBytes(box->text()) > kNameBytes)
+    if (ChannelNames::nameBytes(box->text()) > ChannelNames::kNameBytes)
         box->setText(storedName(index)); // at most 12 bytes itself: the rule comes to rest
 }
 

@@ -1,9 +1,10 @@
 // The channel-name dialog (modal): the names of all 95 channels at once, each at most 12
-// bytes in UTF-8 (a Japanese character counts 3). A box whose text grows beyond 12 bytes
-// (typed, pasted or set by program) is set back at once to the stored name of its channel; a stored name that
-// is itself too long (written from outside) is shown cut to 12 bytes at a character boundary, so the rule
-// comes to rest. OK stores every box as "Chname01".."Chname95" (an empty box stores an empty name) and
-// re-reads the names into every window; Cancel, Escape and the close box store nothing and re-read the names.
+// bytes as ChannelNames counts them (12 half-width or 6 full-width characters). A box whose
+// text grows beyond 12 bytes (typed, pasted or set by program) is set back at once to the
+// stored name of its channel; a stored name that is itself too long (written from outside) is
+// shown cut to 12 bytes at a character boundary, so the rule comes to rest. OK stores every box
+// as "Chname01".."Chname95" (an empty box stores an empty name) and re-reads the names into
+// every window; Cancel, Escape and the close box store nothing and re-read the names.
 #pragma once
 
 #include <QDialog>
@@ -21,8 +22,6 @@ class ChannelNames;
 class SubDisp_Chname : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kNameBytes = 12;
-
     SubDisp_Chname(SettingsStore &store, ChannelNames &names, QWidget *parent = nullptr);
 
     // The menu command's filling: every box gets its channel's stored name (default "Ch" +
@@ -35,11 +34,6 @@ public:
     void ChName_Change(int index);
     void Command1_Click(); // OK
     void Command2_Click(); // Cancel
-
-    // Bytes of the text in the system's code page (UTF-8).
-    static int textBytes(const QString &text);
-    // The longest start of text of at most maxBytes bytes that ends on a character boundary.
-    static QString cutToBytes(const QString &text, int maxBytes);
 
     QLineEdit *ChName(int index) const { return boxes.at(index); }
     QLabel *Label1(int index) const { return numbers.at(index); }

@@ -127,6 +127,7 @@ void AllChannelsTab::build() {
     }
     grid->addLayout(buttonRow, kRightRows, kRightColumn, 1, 3);
     messageLine = new QLabel(this);
+    messageLine->setTextFormat(Qt::PlainText); // shows a channel name
     messageLine->setObjectName(QStringLiteral("Label2"));
     makeValueBox(messageLine);
     grid->addWidget(messageLine, kRightRows + 1, kRightColumn, 1, 3);

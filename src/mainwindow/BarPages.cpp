@@ -2,6 +2,7 @@
 
 #include "BarGr.h"
 #include "InputRanges.h"
+#include "LiteralText.h"
 #include "WidgetWrites.h"
 
 #include <QGridLayout>
@@ -48,7 +49,7 @@ BarPages::BarPages(SharedTables &tables, QWidget *parent) : QObject(parent), t(t
 void BarPages::setNames(const QStringList &names) {
     for (int ch = 0; ch < kChannels; ++ch) {
         if (ch < names.size())
-            gauges[ch]->setToolTip(names.at(ch));
+            gauges[ch]->setToolTip(literalToolTip(names.at(ch)));
         gauges[ch]->setNrPM(ch + 1);
     }
 }

@@ -3,7 +3,6 @@
 #include "StringTable.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zdk {
@@ -111,19 +110,8 @@ bool LogFile::makeFolders(const QString &programFolder, const QDate &date) {
            makeFolder(QDir(root.filePath(QStringLiteral("Logging/") + year)), twoDigits(date.month()));
 }
 
-bool LogFile::write(const QString &path, const QByteArray &bytes, Mode mode, QString *error) {
-    QFile file(path);
-    const QIODevice::OpenMode how =
-        QIODevice::WriteOnly | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
-    bool ok = QFileInfo(path).isDir() ? false : file.open(how);
-    if (ok) {
-        ok = file.write(bytes) == bytes.size();
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
-    }
-    if (error)
-        *error = ok ? QString() : file.errorString();
-    return ok;
+FileWriteResult LogFile::write(const QString &path, const QByteArray &bytes, Mode mode) {
+    return mode == Mode::Append ? DurableFile::append(path, bytes) : DurableFile::replace(path, bytes);
 }
 
 } // namespace zdk

@@ -11,9 +11,12 @@
 // Dates and times take the short date and long time form of the user's locale. A channel in
 // communication error gives an empty field.
 //
-// Each write opens the file, writes and closes it; no handle stays open between records.
+// Each write opens the file, writes, syncs and closes it; no handle stays open between
+// records.
 // No widget here.
 #pragma once
+
+#include "DurableFile.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -53,10 +56,10 @@ public:
     static bool makeFolders(const QString &programFolder, const QDate &date);
 
     enum class Mode { Append, Replace };
-    // Opens the file (Append: made when missing; Replace: emptied or made), writes the bytes
-    // and closes it. False when the file cannot be opened or written; a file that cannot be
-    // opened is left as it was.
-    static bool write(const QString &path, const QByteArray &bytes, Mode mode, QString *error = nullptr);
+    // Writes the bytes as a whole (Append: at the end, the file made when missing; Replace: as
+    // the file's new content) and has them on the disk before it returns. A write that fails
+    // leaves the file as it was, so the file only ever holds whole lines.
+    static FileWriteResult write(const QString &path, const QByteArray &bytes, Mode mode);
 };
 
 } // namespace zdk

@@ -3,6 +3,7 @@
 #include "CaptionTargets.h"
 #include "Captions.h"
 #include "ChannelNames.h"
+#include "LiteralText.h"
 #include "LogFile.h"
 #include "Preferences.h"
 #include "ProgramFolder.h"
@@ -113,6 +114,7 @@ void LoggingTab::build() {
     fileLabel = named<QLabel>(frame, "Savename_text");
     fileLabel->setFrameShape(QFrame::Panel);
     fileLabel->setFrameShadow(QFrame::Sunken);
+    fileLabel->setTextFormat(Qt::PlainText);
     fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileLabel->setMinimumWidth(360);
     paintBackground(fileLabel, QPalette::Window, kWhite);
@@ -159,7 +161,8 @@ QString LoggingTab::programFolder() const {
 
 void LoggingTab::setChannelNames(const QStringList &names) {
     for (int ch = 0; ch < kChannels; ++ch)
-        logBoxes[ch]->setText(ch < names.size() ? names.at(ch) : ChannelNames::defaultName(ch));
+        logBoxes[ch]->setText(
+            literalCaption(ch < names.size() ? names.at(ch) : ChannelNames::defaultName(ch)));
 }
 
 // --- The core's members and the preferences ---
@@ -245,10 +248,11 @@ void LoggingTab::Timer1_Timer() {
     inTick = true;
     if (const std::optional<QDateTime> due = clock.tick()) {
         Timer2.start();
-        if (writeRecord(*due))
+        const FileWriteResult written = writeRecord(*due);
+        if (written.ok)
             failureReported = false;
         else
-            reportWriteFailure();
+            reportWriteFailure(written);
     }
     inTick = false;
 }
@@ -300,8 +304,11 @@ void LoggingTab::startLogging() {
     for (int ch : runColumns)
         names << store.get(ChannelNames::valueName(ch), ChannelNames::defaultName(ch));
     const LogFile::Mode mode = continueSave() ? LogFile::Mode::Append : LogFile::Mode::Replace;
-    if (!LogFile::write(logPath(), LogFile::headerBlock(names), mode) || !writeRecord(started)) {
-        failedStart();
+    FileWriteResult written = LogFile::write(logPath(), LogFile::headerBlock(names), mode);
+    if (written.ok)
+        written = writeRecord(started);
+    if (!written.ok) {
+        failedStart(written);
         return;
     }
     store.set(QLatin1String(pref::LogStart), QStringLiteral("1"));
@@ -380,9 +387,9 @@ void LoggingTab::cancelled() {
     store.set(QLatin1String(pref::LogStart), QStringLiteral("0"));
 }
 
-void LoggingTab::failedStart() {
+void LoggingTab::failedStart(const FileWriteResult &written) {
     cancelled();
-    message(kCannotWriteText);
+    Prompt::message(this, written.describe(LoadResString(kCannotWriteText)));
 }
 
 // --- Records ---
@@ -391,7 +398,7 @@ QString LoggingTab::logPath() const {
     return QDir(programFolder()).absoluteFilePath(fileLabel->text());
 }
 
-bool LoggingTab::writeRecord(const QDateTime &when) {
+FileWriteResult LoggingTab::writeRecord(const QDateTime &when) {
     QStringList values;
     for (int ch : runColumns)
         values << (t.CommErr_flag[ch] != 0 ? QString() : DispData_text(t, ItemPV, ch));
@@ -400,16 +407,17 @@ bool LoggingTab::writeRecord(const QDateTime &when) {
 
 // One message for a file that stays unwritable; the next one only after a record has been
 // written again. The box is shown after the tick, never inside it.
-void LoggingTab::reportWriteFailure() {
+void LoggingTab::reportWriteFailure(const FileWriteResult &written) {
     const bool quiet = failureReported || failureBoxPending;
     failureReported = true;
     if (quiet)
         return;
     failureBoxPending = true;
+    const QString text = written.describe(LoadResString(kCannotWriteText));
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            message(kCannotWriteText);
+        [this, text] {
+            Prompt::message(this, text);
             failureBoxPending = false;
         },
         Qt::QueuedConnection);

@@ -33,6 +33,7 @@ class QPushButton;
 namespace zdk {
 
 class SettingsStore;
+struct FileWriteResult;
 class CaptionTargets;
 
 class LoggingTab : public QWidget {
@@ -112,10 +113,10 @@ private:
     bool fileDialog();
     void toStandby();
     void cancelled();
-    void failedStart();
+    void failedStart(const FileWriteResult &written);
     QString logPath() const;
-    bool writeRecord(const QDateTime &when);
-    void reportWriteFailure();
+    FileWriteResult writeRecord(const QDateTime &when);
+    void reportWriteFailure(const FileWriteResult &written);
     void setStatus(int textId);
     void message(int textId);
 

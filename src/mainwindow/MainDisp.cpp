@@ -7,6 +7,7 @@
 #include "LoggingTab.h"
 #include "MainView.h"
 #include "OneChannelTab.h"
+#include "PageScroll.h"
 #include "Prompt.h"
 #include "Setting2_Disp.h"
 #include "SettingView.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -127,7 +129,7 @@ void MainDisp::buildTabs(QWidget *central) {
         QWidget *page = built[i] ? built[i] : new QWidget(tabs);
         page->setObjectName(QString::fromLatin1(pageNames[i]));
         pages[i] = page;
-        tabs->addTab(page, QString());
+        tabs->addTab(new PageScroll(page, tabs), QString());
     }
     buildChartTab(pages[TabChart]);
     connect(tabs, &QTabWidget::currentChanged, this, [this] { SSTab2_Click(); });
@@ -150,6 +152,7 @@ void MainDisp::buildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         panels[i] = new QLabel(this);
         panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        panels[i]->setTextFormat(Qt::PlainText);
         panels[i]->setMinimumWidth(i == 3 ? 240 : 120);
         panels[i]->setFrameShape(QFrame::Panel);
         panels[i]->setFrameShadow(QFrame::Sunken);
@@ -313,7 +316,19 @@ void MainDisp::setTimeoutMenuChecked(int timeoutNo, bool checked) {
 }
 
 void MainDisp::showMainWindow() {
+    fitToScreen();
     show();
+}
+
+void MainDisp::fitToScreen() {
+    // The full size of the tabs where the screen has room for it; on a smaller screen the
+    // window takes what there is (room left for the frame the window manager adds) and the
+    // tab pages scroll.
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QSize room = s->availableGeometry().size() - kFrameAllowance;
+    resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void MainDisp::setLogCheck(int ch, bool enabled, bool ticked) {

@@ -14,6 +14,10 @@
 // its WriteQueue, so that none of them takes the place of a request still waiting in the
 // engine's mailbox.
 //
+// Each tab page sits in a PageScroll: on a screen smaller than the pages (1366x768,
+// 1280x720) the window opens smaller and the pages scroll, so that every control stays within
+// reach.
+//
 // Tab 3 holds the trend chart Velmor_ChartCtl1 at its fixed size. The refresh feeds it the PV
 // and SV texts of every channel (ChartFeed); the core reaches it through the CoreUi chart
 // calls (ChartMaxCh after every poll step, the settings files at start, the restart of a plot
@@ -140,6 +144,7 @@ public:
 
     // --- Controls ---
     QTabWidget *SSTab2() const { return tabs; }
+    // The page of a tab (in the tab itself, a PageScroll holds it).
     QWidget *tabPage(int tab) const;
     MainView *mainView() const { return view0; }
     OneChannelTab *oneChannelView() const { return view1; }
@@ -178,6 +183,11 @@ public:
     void setTimeoutMenuChecked(int timeoutNo, bool checked) override;
     void SelectDispItem() override;
     void showMainWindow() override;
+    // The room kept free around the window on its screen for the frame and title bar the
+    // window manager adds.
+    static constexpr QSize kFrameAllowance{16, 48};
+    // Sizes the window to its full size, or to the room of its screen when that is smaller.
+    void fitToScreen();
     void setLogCheck(int ch, bool enabled, bool ticked) override;
     void setSavenameText(const QString &path) override;
     void Command1_Click(int index) override;

@@ -77,6 +77,7 @@ void RowState::hideSwitchesAndButtons() {
 void SettingRow::build(int row, QWidget *nameParent, QPoint nameAt, QWidget *const frames[3], int y) {
     label_setdata = new QLabel(nameParent);
     label_setdata->setObjectName(QStringLiteral("label_setdata_%1").arg(row));
+    label_setdata->setTextFormat(Qt::PlainText); // the channel name as it is
     label_setdata->setGeometry(nameAt.x(), nameAt.y(), kNameWidth, kRowHeight);
 
     Setdata_Para = valueLabel(frames[0], QStringLiteral("Setdata_Para"), row, {0, y, 80, kRowHeight}, Qt::AlignRight);

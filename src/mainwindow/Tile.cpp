@@ -2,6 +2,7 @@
 
 #include "ChannelUnits.h"
 #include "Lamp.h"
+#include "LiteralText.h"
 #include "TextCache.h"
 #include "WidgetWrites.h"
 
@@ -74,8 +75,9 @@ Tile::Tile(int index, QWidget *parent) : QGroupBox(parent) {
 }
 
 void Tile::setCaption(const QString &name) {
-    if (title() != name)
-        setTitle(name);
+    const QString caption = literalCaption(name);
+    if (title() != caption)
+        setTitle(caption);
 }
 
 void Tile::setCommErrorMark(bool shown, const QString &text) {

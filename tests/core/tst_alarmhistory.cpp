@@ -1,5 +1,6 @@
 // Alarm detection, the in-memory ring and the alarm-history file, byte for byte.
 #include "CoreWorld.h"
+#include "FullDisk.h"
 #include "StringTable.h"
 
 #include <QtTest>
@@ -203,7 +204,10 @@ private slots:
         QVERIFY(QDir(w.dir.filePath("History")).removeRecursively());
         for (int i = 0; i < 5; ++i)
             w.hist->History_Write(QStringLiteral("NAK"), i, 0);
-        const QString notice = QStringLiteral("Cannot write in the file. Check if the alarm history file is open.");
+        // The system's text, then the file and the system's reason on lines of their own.
+        const QString notice = QStringLiteral("Cannot write in the file. Check if the alarm history file is "
+                                              "open.\n") +
+                               w.hist->Hist_file() + '\n' + qt_error_string(ENOENT);
         QCOMPARE(w.ui.posted, QStringList{notice});
         QCOMPARE(w.t.Hist_row, int16_t(6));
         QCOMPARE(w.ui.grid[5].at(2), QStringLiteral("Ch05"));
@@ -216,6 +220,34 @@ private slots:
         QVERIFY(QDir(w.dir.filePath("History")).removeRecursively());
         w.hist->History_Write(QStringLiteral("NAK"), 6, 0);
         QCOMPARE(w.ui.posted, QStringList({notice, notice}));
+    }
+
+    // A full disk: an entry that does not fit leaves the file as it was, with one message
+    // naming the file and the system's reason; once there is room again every line of the
+    // file is a whole entry.
+    void fullDisk_data() { test::FullDisk::addRows(); }
+    void fullDisk() {
+        QFETCH(int, room);
+        CoreWorld w;
+        QVERIFY(w.hist->createFile(w.clock, w.dir.path()));
+        w.hist->History_Write(QStringLiteral("NAK"), 0, 0);
+        const QByteArray before = w.historyFile();
+        const auto entry = [](const char *channel) {
+            return AlarmHistory::fileLine({QStringLiteral("9:7:0 AM"), QString::fromLatin1(channel),
+                                           QStringLiteral("Checksum error occurred.")});
+        };
+        {
+            test::FullDisk disk(test::FullDisk::roomFor(room, entry("Ch02").size()));
+            w.hist->History_Write(QStringLiteral("CHKSUM"), 1, 0);
+            QCOMPARE(w.historyFile(), before);
+            w.hist->History_Write(QStringLiteral("CHKSUM"), 2, 0);
+            QCOMPARE(w.historyFile(), before);
+        }
+        QCOMPARE(w.ui.posted, QStringList{LoadResString(414) + '\n' + w.hist->Hist_file() + '\n' +
+                                          test::FullDisk::reason()});
+        QCOMPARE(w.t.Hist_data[3].Channel, QStringLiteral("Ch03")); // the ring has every entry
+        w.hist->History_Write(QStringLiteral("CHKSUM"), 3, 0);
+        QCOMPARE(w.historyFile(), before + entry("Ch04"));
     }
 
     // The start-up could not make the file: entries still reach the grid and one notice

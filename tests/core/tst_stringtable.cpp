@@ -38,7 +38,7 @@ constexpr int kIds[] = {
     621, 658, 659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 669, 670, 671, 672, 673, 674, 700, 714, 767,
     779, 780, 781, 782, 790, 791, 792, 793, 794, 795, 796, 797, 798, 799, 800, 801, 802, 803, 804, 805, 806,
     900, 901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 920,
-    921, 922, 923, 924, 925, 926, 927, 928, 929, 930, 931, 985, 986, 987, 988, 989, 990, 991,
+    921, 922, 923, 924, 925, 926, 927, 928, 929, 930, 931, 950, 951, 985, 986, 987, 988, 989, 990, 991,
 };
 
 // Rows whose text is a symbol or a model name and reads the same in both languages.
@@ -280,15 +280,17 @@ void TestStringTable::placeholdersMatch() {
     QVERIFY(withPlaceholders > 0);
 }
 
-// The monitor's own messages lie in First..Last, which begins and ends with a message; the
-// numbers between are handed out in blocks, so a block not (yet) used leaves a gap.
+// The monitor's own messages fill their reserved range: blocks that each start at a multiple
+// of five and have no gaps, the last one ending at MsgId::Last.
 void TestStringTable::ownMessagesRange() {
     const QSet<int> listed(std::begin(kIds), std::end(kIds));
     QCOMPARE(MsgId::First, 900);
     QVERIFY(listed.contains(MsgId::First));
     QVERIFY(listed.contains(MsgId::Last));
-    for (int id : kIds)
-        QVERIFY2(id < 900 || id <= MsgId::Last, qPrintable(QString::number(id)));
+    for (int id = MsgId::First + 1; id <= MsgId::Last; ++id)
+        if (listed.contains(id))
+            QVERIFY2(listed.contains(id - 1) || id % 5 == 0, qPrintable(QString::number(id)));
+    QVERIFY(!listed.contains(MsgId::Last + 1));
     QVERIFY(!listed.contains(MsgId::First - 1));
 }
 

@@ -62,30 +62,33 @@ private slots:
         QCOMPARE(dlg->cancelButton()->text(), LoadResString(46));
     }
 
-    // At most 12 bytes in UTF-8; a longer text gives way to the stored name at once.
+    // At most 12 bytes as the double-byte code page counts them (1 for ASCII and half-width
+    // katakana, 2 for every other character); a longer text gives way to the stored name.
     void byteLimit_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
+        const QString refused = QStringLiteral("Oven A");
         QTest::newRow("12 ASCII") << "abcdefghijkl"
                                   << "abcdefghijkl";
-        QTest::newRow("4 Japanese (12 bytes)") << "温度計測"
-                                               << "温度計測";
-        QTest::newRow("5 Japanese (15 bytes)") << "温度計測器"
-                                               << "Oven A";
-        QTest::newRow("3 ASCII + 3 Japanese (12)") << "abc温度計"
-                                                   << "abc温度計";
-        QTest::newRow("4 ASCII + 3 Japanese (13)") << "abcd温度計"
-                                                   << "Oven A";
-        QTest::newRow("half-width katakana (3 bytes each)") << "ｵｰﾌﾞﾝ"
-                                                            << "Oven A";
-        QTest::newRow("3 emoji (12 bytes)") << "😀😀😀"
-                                            << "😀😀😀";
-        QTest::newRow("3 emoji + 1 (13 bytes)") << "😀😀😀a"
-                                                << "Oven A";
-        QTest::newRow("13 ASCII") << "abcdefghijklm"
-                                  << "Oven A";
-        QTest::newRow("pasted emoji past 12 units") << "ab😀😀😀😀😀"
-                                                    << "Oven A";
+        QTest::newRow("13 ASCII") << "abcdefghijklm" << refused;
+        QTest::newRow("6 kanji (12 bytes)") << "温度計測器具"
+                                            << "温度計測器具";
+        QTest::newRow("7 kanji (14 bytes)") << "温度計測器具類" << refused;
+        QTest::newRow("6 ASCII + 3 kanji (12)") << "abcdef温度計"
+                                                << "abcdef温度計";
+        QTest::newRow("7 ASCII + 3 kanji (13)") << "abcdefg温度計" << refused;
+        QTest::newRow("12 half-width katakana") << "ｵｰﾌﾞﾝｵｰﾌﾞﾝｵｰ"
+                                                << "ｵｰﾌﾞﾝｵｰﾌﾞﾝｵｰ";
+        QTest::newRow("13 half-width katakana") << "ｵｰﾌﾞﾝｵｰﾌﾞﾝｵｰﾌ" << refused;
+        QTest::newRow("half-width katakana + kanji (12)") << "ｵｰﾌﾞﾝ炉温度ｱ"
+                                                          << "ｵｰﾌﾞﾝ炉温度ｱ";
+        QTest::newRow("6 full-width letters (12)") << "ＯＶＥＮ１２"
+                                                   << "ＯＶＥＮ１２";
+        QTest::newRow("7 full-width letters (14)") << "ＯＶＥＮ１２３" << refused;
+        QTest::newRow("accented Latin counts 2") << "Café-Ofen-12" << refused;
+        QTest::newRow("6 emoji (12 bytes)") << "😀😀😀😀😀😀"
+                                            << "😀😀😀😀😀😀";
+        QTest::newRow("pasted emoji past 12 bytes") << "abc😀😀😀😀😀" << refused;
         QTest::newRow("empty") << ""
                                << "";
     }
@@ -96,7 +99,7 @@ private slots:
         QCOMPARE(dlg->ChName(6)->text(), shown);
     }
 
-    // Typed key by key: the 13th byte, ASCII or a fifth Japanese character, replaces the
+    // Typed key by key: the 13th byte, ASCII or a seventh Japanese character, replaces the
     // box by the stored name.
     void typing() {
         QLineEdit *box = dlg->ChName(6);
@@ -112,11 +115,10 @@ private slots:
             event.setCommitString(text);
             QApplication::sendEvent(box, &event);
         };
-        for (const QString &c :
-             {QStringLiteral("温"), QStringLiteral("度"), QStringLiteral("計"), QStringLiteral("測")})
+        for (const QChar c : QStringLiteral("温度計測器具"))
             commit(c);
-        QCOMPARE(box->text(), QStringLiteral("温度計測"));
-        commit(QStringLiteral("器"));
+        QCOMPARE(box->text(), QStringLiteral("温度計測器具"));
+        commit(QStringLiteral("類"));
         QCOMPARE(box->text(), QStringLiteral("Oven A"));
     }
 
@@ -127,13 +129,15 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("ASCII") << "ABCDEFGHIJKLMNOP"
                                << "ABCDEFGHIJKL";
-        QTest::newRow("Japanese") << "あいうえおか"
-                                  << "あいうえ";
-        QTest::newRow("mixed") << "abあいうえ"
-                               << "abあいう";
+        QTest::newRow("Japanese") << "あいうえおかき"
+                                  << "あいうえおか";
+        QTest::newRow("mixed") << "abあいうえおか"
+                               << "abあいうえお";
+        QTest::newRow("half-width katakana") << "ｱｲｳｴｵｶｷｸｹｺｻｼｽ"
+                                             << "ｱｲｳｴｵｶｷｸｹｺｻｼ";
         QTest::newRow("combining accent") << QString("aaaaaaaaaaae\u0301") << "aaaaaaaaaaa";
-        QTest::newRow("emoji") << "ab😀😀😀"
-                               << "ab😀😀";
+        QTest::newRow("emoji") << "ab😀😀😀😀😀😀"
+                               << "ab😀😀😀😀😀";
     }
     void longStoredName() {
         QFETCH(QString, stored);
@@ -141,7 +145,7 @@ private slots:
         store->set(ChannelNames::valueName(10), stored);
         dlg->fillFromStore();
         QCOMPARE(dlg->ChName(10)->text(), shown);
-        QVERIFY(SubDisp_Chname::textBytes(shown) <= 12);
+        QVERIFY(ChannelNames::nameBytes(shown) <= ChannelNames::kNameBytes);
         dlg->ChName(10)->setText(stored + "x"); // too long: back to the (cut) stored name
         QCOMPARE(dlg->ChName(10)->text(), shown);
         // Not stored by merely opening the dialog.

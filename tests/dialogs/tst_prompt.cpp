@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -97,18 +98,27 @@ private slots:
         QCOMPARE(Prompt::handler(), nullptr);
     }
 
-    // Without a handler the real box is shown: modal, with the application title.
+    // Without a handler the real box is shown: modal, with the application title, and its
+    // text (a path or a channel name in it) as it is.
     void realMessageBox() {
+        const QString text = QStringLiteral("R&D <b>x</b>");
         QString title;
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                format = label->textFormat();
+                shown = label->text();
+            }
             box->button(QMessageBox::Cancel)->click();
         });
-        QCOMPARE(Prompt::message(nullptr, QStringLiteral("real"), {}, MsgButtons::OkCancel),
-                 MsgResult::Cancel);
+        QCOMPARE(Prompt::message(nullptr, text, {}, MsgButtons::OkCancel), MsgResult::Cancel);
         QCOMPARE(title, Prompt::applicationTitle());
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text);
     }
 };
 

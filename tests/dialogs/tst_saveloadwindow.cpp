@@ -238,8 +238,9 @@ private slots:
         prompt->fileAnswers << dir.filePath("no/such/folder/x.dat");
         w->Command1_Click(SubDisp_SaveLoad::Save);
         QCOMPARE(prompt->messages.size(), 1);
-        QVERIFY(prompt->messages[0].text.startsWith(text(MsgId::FileNotWritten) + "\n" +
-                                                    dir.filePath("no/such/folder/x.dat") + "\n\n"));
+        QCOMPARE(prompt->messages[0].text, text(MsgId::FileNotWritten) + "\n" +
+                                               dir.filePath("no/such/folder/x.dat") + "\n" +
+                                               qt_error_string(ENOENT));
     }
 
     // Load: the question, the file, then the values in list 0's row and a 28-item write.

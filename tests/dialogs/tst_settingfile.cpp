@@ -1,4 +1,6 @@
 #include "DialogTestUtil.h"
+#include "DurableFile.h"
+#include "FullDisk.h"
 #include "SettingCheck.h"
 #include "SettingFile.h"
 #include "SettingTransfer.h"
@@ -59,8 +61,7 @@ private slots:
         const QString path = dir.filePath("one.dat");
         const SettingBlock block =
             blockOf({100, 0, 10, 200, 50, 30, -5, 0, 0, 3, 1370, -1999, 32767, -32768});
-        QString problem;
-        QVERIFY(SettingFile::write(path, {block}, &problem));
+        QVERIFY(SettingFile::write(path, {block}).ok);
         QCOMPARE(readAll(path),
                  channelFileBytes({100, 0, 10, 200, 50, 30, -5, 0, 0, 3, 1370, -1999, 32767, -32768}));
         const SettingFileContents back = SettingFile::read(path, 1);
@@ -70,7 +71,7 @@ private slots:
         QCOMPARE(back.blocks[0].header, QStringLiteral("ZDK-480"));
 
         // Writing again replaces the file.
-        QVERIFY(SettingFile::write(path, {blockOf({7})}, &problem));
+        QVERIFY(SettingFile::write(path, {blockOf({7})}).ok);
         QCOMPARE(readAll(path), channelFileBytes({7}));
     }
 
@@ -81,7 +82,7 @@ private slots:
         for (int ch = 0; ch < kChannels; ++ch)
             blocks[ch].setValue(ItemSV, static_cast<int16_t>(ch * 10));
         const QString path = dir.filePath("all.dat");
-        QVERIFY(SettingFile::write(path, blocks));
+        QVERIFY(SettingFile::write(path, blocks).ok);
         const QByteArray bytes = readAll(path);
         QVERIFY(AllChFile_chk(bytes.size()));
         QVERIFY(bytes.startsWith(channelFileBytes({0})));
@@ -192,9 +193,33 @@ private slots:
         const SettingFileContents c = SettingFile::read(dir.filePath("missing.dat"), 1);
         QVERIFY(!c.ok());
         QVERIFY(c.problem.contains("cannot be opened"));
-        QString problem;
-        QVERIFY(!SettingFile::write(dir.filePath("no/such/folder/x.dat"), {SettingBlock()}, &problem));
-        QVERIFY(!problem.isEmpty());
+        const FileWriteResult written =
+            SettingFile::write(dir.filePath("no/such/folder/x.dat"), {SettingBlock()});
+        QVERIFY(!written.ok);
+        QVERIFY(!written.reason.isEmpty());
+    }
+
+    // A save that meets a full disk leaves the old file as it was, and nothing beside it;
+    // once there is room again the save replaces it.
+    void fullDisk_data() { test::FullDisk::addRows(); }
+    void fullDisk() {
+        QFETCH(int, room);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("kept.dat");
+        QVERIFY(SettingFile::write(path, {blockOf({1, 2, 3})}).ok);
+        const QByteArray old = readAll(path);
+        const QByteArray wanted = channelFileBytes({-32768, 32767});
+        {
+            test::FullDisk disk(test::FullDisk::roomFor(room, wanted.size()));
+            const FileWriteResult written = SettingFile::write(path, {blockOf({-32768, 32767})});
+            QVERIFY(!written.ok);
+            QCOMPARE(written.path, path);
+            QCOMPARE(written.reason, test::FullDisk::reason());
+        }
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.dat"});
+        QVERIFY(SettingFile::write(path, {blockOf({-32768, 32767})}).ok);
+        QCOMPARE(readAll(path), wanted);
     }
 
     // Blocks to and from parameter-table rows: items 10..37 only.

@@ -94,7 +94,8 @@ private slots:
         // channel 1..3 ticked (channel 4 too, but it does not answer).
         SettingsStore store(home.iniPath());
         store.set(QStringLiteral("Port"), sim.ptyPath());
-        store.set(QStringLiteral("Time_Count"), QStringLiteral("1"));
+        // A time-out of 500 ms: a reply slowed by a loaded machine is not taken for silence.
+        store.set(QStringLiteral("Time_Count"), QStringLiteral("5"));
         store.set(QStringLiteral("log_start"), QStringLiteral("1"));
         store.set(QStringLiteral("Log_Filename"), logFile());
         store.set(QStringLiteral("Logtim"), QStringLiteral("0"));

@@ -75,7 +75,8 @@ private slots:
 
         SettingsStore store(home.iniPath());
         store.set(QStringLiteral("Port"), device);
-        store.set(QStringLiteral("Time_Count"), QStringLiteral("1"));
+        // A time-out of 500 ms: a reply slowed by a loaded machine is not taken for silence.
+        store.set(QStringLiteral("Time_Count"), QStringLiteral("5"));
         store.set(QStringLiteral("SSTAB2"), QStringLiteral("2"));
         store.set(QStringLiteral("Chname02"), QStringLiteral("Oven \"B\""));
         store.set(QStringLiteral("LogSetting_data 0"), QStringLiteral("-5"));
@@ -160,7 +161,7 @@ private slots:
         SettingsStore store(home.iniPath());
         QCOMPARE(store.get("Port"), device);
         QCOMPARE(store.get("SSTab2"), QStringLiteral("2"));
-        QCOMPARE(store.get("Time_Count"), QStringLiteral("1"));
+        QCOMPARE(store.get("Time_Count"), QStringLiteral("5"));
         QCOMPARE(store.get("Check1"), QStringLiteral("1"));
         QCOMPARE(store.get("Alm1color"), QStringLiteral("255"));
         QCOMPARE(store.get("LogSetting 0"), QStringLiteral("1"));

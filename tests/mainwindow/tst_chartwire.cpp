@@ -86,7 +86,7 @@ void TestChartWire::chartOnTab3() {
     QCOMPARE(chart->objectName(), QStringLiteral("Velmor_ChartCtl1"));
     QWidget *page = w.tabPage(MainDisp::TabChart);
     QCOMPARE(chart->parentWidget(), page);
-    QCOMPARE(w.SSTab2()->indexOf(page), 3);
+    QVERIFY(w.SSTab2()->widget(3)->isAncestorOf(page));
     QCOMPARE(w.SSTab2()->tabText(3), QStringLiteral("Chart display"));
 
     // The chart keeps its extent (11745 x 8115 twips) once the window is laid out and shown.

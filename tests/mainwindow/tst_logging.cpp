@@ -2,6 +2,7 @@
 // for byte, the point limits, the file choice and its questions, files that cannot be written,
 // Stop, Browse and the continue-to-save box. Questions and file dialogs are answered through
 // the prompt seam; the clock is a fake one.
+#include "FullDisk.h"
 #include "LogFile.h"
 #include "LoggingTab.h"
 #include "ScriptedPrompt.h"
@@ -76,12 +77,14 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// The string-table texts of the messages (a message's first line; the lines under it name the
+// file and the reason).
 QList<int> ids(const QStringList &texts) {
     QList<int> out;
     for (const QString &text : texts) {
         int id = -1;
         for (int candidate : {508, 516, 555, 590, 591, 592, 593, 594, 595, 596, 597, 598, 621})
-            if (LoadResString(candidate) == text)
+            if (LoadResString(candidate) == text.section(QLatin1Char('\n'), 0, 0))
                 id = candidate;
         out << id;
     }
@@ -324,6 +327,8 @@ private slots:
         QTest::newRow("folder of the file missing") << "missing" << true;
         QTest::newRow("read-only file, continue") << "readonly" << true;
         QTest::newRow("read-only file, overwrite") << "readonly" << false;
+        QTest::newRow("disk full, new file") << "full" << true;
+        QTest::newRow("disk full, overwrite") << "full" << false;
     }
     void unwritableAtStart() {
         QFETCH(QString, kind);
@@ -337,17 +342,29 @@ private slots:
             QVERIFY(QDir().mkpath(file));
         } else if (kind == "missing") {
             file = w.path(QStringLiteral("nowhere/locked.csv"));
-        } else {
+        } else if (kind == "readonly") {
             QVERIFY(writeFile(file, kOld));
             QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
+        } else if (!continued) {
+            QVERIFY(writeFile(file, kOld));
         }
         w.tab->setSavenameText(file);
         w.tab->restoreContinueSave(continued);
         w.store->set(QStringLiteral("log_start"), QStringLiteral("1"));
 
-        w.tab->Command1_Click(LoggingTab::Start);
+        {
+            test::FullDisk disk(kind == "full" ? 0 : std::numeric_limits<qint64>::max());
+            w.tab->Command1_Click(LoggingTab::Start);
+        }
 
         QCOMPARE(ids(w.prompt.messageTexts()).last(), 555);
+        QCOMPARE(w.prompt.messageTexts().last().section('\n', 1, 1), file); // the file under the text
+        if (kind == "full") {
+            QCOMPARE(w.prompt.messageTexts().last().section('\n', 2), test::FullDisk::reason());
+            QCOMPARE(QFile::exists(file), !continued);
+            if (!continued)
+                QCOMPARE(readAll(file), kOld);
+        }
         QVERIFY(!w.tab->isLogging());
         QVERIFY(!w.panel.contains(QStringLiteral("Logging")));
         QCOMPARE(w.tab->statusText(), QStringLiteral("Logging standby"));
@@ -394,6 +411,40 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(ids(w.prompt.messageTexts()), (QList<int>{555, 555}));
         QVERIFY(w.tab->isLogging());
+    }
+
+    // A full disk during a run: a record that does not fit leaves the file as it was, one
+    // message names the file and the system's reason, and logging goes on; once there is room
+    // again the file holds whole records only.
+    void fullDisk_data() { test::FullDisk::addRows(); }
+    void fullDisk() {
+        QFETCH(int, room);
+        World w;
+        w.logFirst(2);
+        const QString file = w.path(QStringLiteral("run.csv"));
+        w.tab->setSavenameText(file);
+        w.tab->Command1_Click(LoggingTab::Start);
+        w.tickUntil(w.now.addSecs(10));
+        const QByteArray before = readAll(file);
+        const qsizetype lastRecord = before.size() - (before.lastIndexOf("\r\n", before.size() - 3) + 2);
+        {
+            test::FullDisk disk(test::FullDisk::roomFor(room, lastRecord));
+            w.tickUntil(w.now.addSecs(20));
+            QCOMPARE(readAll(file), before);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(w.prompt.messageTexts(),
+                 QStringList{LoadResString(555) + '\n' + file + '\n' + test::FullDisk::reason()});
+        QVERIFY(w.tab->isLogging());
+
+        w.tickUntil(w.now.addSecs(10));
+        const QByteArray after = readAll(file);
+        QVERIFY(after.startsWith(before));
+        const QList<QByteArray> lines = after.split('\n');
+        QCOMPARE(lines.size(), 2 + 3 + 1); // title, column line, three records, nothing after
+        const QRegularExpression record(QStringLiteral("^\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",\r$"));
+        for (const QByteArray &line : lines.mid(1, 4))
+            QVERIFY2(record.match(QString::fromUtf8(line)).hasMatch(), line.constData());
     }
 
     void stop() {

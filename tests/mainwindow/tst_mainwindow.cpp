@@ -3,21 +3,26 @@
 // unload handler.
 #include "AllChannelsTab.h"
 #include "BarGr.h"
+#include "LoggingTab.h"
 #include "MainView.h"
 #include "MainWindowRig.h"
 #include "SettingRow.h"
 #include "SettingView.h"
 #include "StringTable.h"
+#include "PageScroll.h"
 #include "Tile.h"
 #include "ValueText.h"
 #include "Velmorcomm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -58,6 +63,8 @@ private slots:
     void restoreAndReadMainTab();
     void unloadHandlerDecides();
     void textsFitTheirControls();
+    void fitsSmallScreens_data();
+    void fitsSmallScreens();
 };
 
 void TestMainWindow::captions() {
@@ -272,6 +279,61 @@ void TestMainWindow::textsFitTheirControls() {
     }
     for (const QPushButton *b : {row.Command_OUT, row.Command_AT})
         QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+}
+
+void TestMainWindow::fitsSmallScreens_data() {
+    QTest::addColumn<Language>("language");
+    QTest::newRow("English") << Language::English;
+    QTest::newRow("Japanese") << Language::Japanese;
+}
+
+void TestMainWindow::fitsSmallScreens() {
+    // On a 1280 x 720 screen with a task bar the window fits, and every button of every tab
+    // (the logging tab's Start and Stop among them) is reached by scrolling its page.
+    QFETCH(Language, language);
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
+    SharedTables t;
+    setLanguage(language);
+    MainDisp w(t, store);
+    setLanguage(Language::English);
+    w.channelNamesChanged(testNames());
+    const QSize room = QSize(1280, 720 - 48) - MainDisp::kFrameAllowance;
+    const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+    QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    // The layout itself is larger: the pages scroll rather than shrink.
+    QVERIFY(w.sizeHint().height() > room.height());
+
+    w.resize(room);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), room);
+    QVERIFY(w.rect().contains(w.statusBar()->geometry()));
+    QStringList reached;
+    for (int tab = 0; tab < MainDisp::TabCount; ++tab) {
+        w.SSTab2()->setCurrentIndex(tab);
+        auto *scroll = qobject_cast<PageScroll *>(w.SSTab2()->widget(tab));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->page(), w.tabPage(tab));
+        for (QAbstractButton *b : w.tabPage(tab)->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(scroll))
+                continue;
+            scroll->ensureWidgetVisible(b, 0, 0);
+            const QRect at(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+            QVERIFY2(scroll->viewport()->rect().contains(at),
+                     qPrintable(QStringLiteral("tab %1: %2").arg(tab).arg(b->objectName())));
+            reached << b->objectName();
+        }
+    }
+    QVERIFY(reached.contains(w.loggingTab()->Command1(LoggingTab::Start)->objectName()));
+    QVERIFY(reached.contains(w.loggingTab()->Command1(LoggingTab::Stop)->objectName()));
+
+    // Shown by the start-up, the window keeps within its screen.
+    w.hide();
+    w.showMainWindow();
+    const QRect screen = w.screen()->availableGeometry();
+    QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -41,7 +41,7 @@ void TestPlacedTabs::tabsInPlace() {
     QCOMPARE(w.tabPage(MainDisp::TabOneChannel), static_cast<QWidget *>(w.oneChannelView()));
     QCOMPARE(w.tabPage(MainDisp::TabLogging), static_cast<QWidget *>(w.loggingTab()));
     QCOMPARE(w.tabPage(MainDisp::TabAllChannels), static_cast<QWidget *>(w.allChannelsTab()));
-    QCOMPARE(w.SSTab2()->indexOf(w.loggingTab()), 4);
+    QVERIFY(w.SSTab2()->widget(4)->isAncestorOf(w.loggingTab()));
     QCOMPARE(w.SSTab2()->tabText(4), QStringLiteral("Logging display"));
 }
 

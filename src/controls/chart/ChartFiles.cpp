@@ -1,9 +1,12 @@
 #include "ChartFiles.h"
 
+#include "MessageIds.h"
 #include "ProgramFolder.h"
+#include "StringTable.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zdk {
 
@@ -53,41 +56,47 @@ ChartFiles::ReadStatus ChartFiles::readAll(ChartTrace kind, ChartRecordImage &im
     return whole == kCount ? ReadStatus::Ok : ReadStatus::Short;
 }
 
-// Opens the file for writing, completes a missing or short file with the default records,
-// runs writeAll(file) and closes; records the reason of a failure.
-template <typename WriteAll> bool ChartFiles::update(ChartTrace kind, WriteAll &&writeAll) const {
-    QFile file(path(kind));
-    if (!file.open(QIODevice::ReadWrite)) {
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
-        return false;
+// The file's bytes as a rewrite starts from: what it holds, completed with the default
+// records when it is missing or short (a part record counts as missing). Only a regular file
+// is read, and only up to a bound: a chart settings file is 796 bytes.
+bool ChartFiles::currentBytes(ChartTrace kind, QByteArray &bytes) const {
+    constexpr qint64 kLargest = 64 * 1024;
+    const QFileInfo info(path(kind));
+    bytes.clear();
+    if (info.exists()) {
+        QFile file(info.absoluteFilePath());
+        if (!info.isFile())
+            return fail(info.absoluteFilePath(), LoadResString(MsgId::NotRegularFile));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(file.fileName(), file.errorString());
+        bytes = file.read(kLargest + 1);
+        if (file.error() != QFileDevice::NoError)
+            return fail(file.fileName(), file.errorString());
+        if (bytes.size() > kLargest)
+            return fail(file.fileName(), LoadResString(MsgId::FileTooLarge));
     }
-    bool ok = true;
-    const qint64 size = file.size();
-    if (size < kFileBytes) {
-        const ChartRecordImage defaults = defaultChartRecords();
-        const int whole = int(size / kRecordBytes);
-        ok = file.seek(offsetOf(whole + 1));
-        for (int record = whole + 1; ok && record <= kCount; ++record)
-            ok = file.write(encodeChartRecord(record, defaults[record - 1])) == kRecordBytes;
+    if (bytes.size() < kFileBytes) {
+        const int whole = int(bytes.size()) / kRecordBytes;
+        bytes.truncate(offsetOf(whole + 1));
+        bytes += encodeChartRecords(defaultChartRecords()).mid(offsetOf(whole + 1));
     }
-    ok = ok && writeAll(file);
-    ok = file.flush() && ok;
-    if (!ok)
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
-    file.close();
-    return ok;
+    return true;
+}
+
+// Replaces the whole file (a temporary file renamed over it): a failure leaves it as it was.
+bool ChartFiles::replace(ChartTrace kind, const QByteArray &bytes) const {
+    const FileWriteResult written = DurableFile::replace(path(kind), bytes);
+    return written.ok || fail(written.path, written.reason);
+}
+
+bool ChartFiles::fail(const QString &file, const QString &reason) const {
+    error_ = file + QStringLiteral(": ") + reason;
+    writeFailure_ = {false, file, reason};
+    return false;
 }
 
 bool ChartFiles::writeAll(ChartTrace kind, const ChartRecordImage &image) const {
-    QFile file(path(kind));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    const bool ok = file.write(encodeChartRecords(image)) == kFileBytes && file.flush();
-    if (!ok)
-        error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
-    return ok;
+    return replace(kind, encodeChartRecords(image));
 }
 
 bool ChartFiles::writeRecords(ChartTrace kind, std::initializer_list<Record> records) const {
@@ -98,13 +107,12 @@ bool ChartFiles::writeRecords(ChartTrace kind, const QVector<Record> &records) c
     for (const Record &r : records)
         if (!validRecord(r.first))
             return false;
-    return update(kind, [&](QFile &file) {
-        for (const Record &r : records)
-            if (!file.seek(offsetOf(r.first)) ||
-                file.write(encodeChartRecord(r.first, r.second)) != kRecordBytes)
-                return false;
-        return true;
-    });
+    QByteArray bytes;
+    if (!currentBytes(kind, bytes))
+        return false;
+    for (const Record &r : records)
+        bytes.replace(offsetOf(r.first), kRecordBytes, encodeChartRecord(r.first, r.second));
+    return replace(kind, bytes);
 }
 
 bool ChartFiles::writeShared(std::initializer_list<Record> records) const {

@@ -6,9 +6,14 @@
 // takes the whole records it has and the defaults of a new file for the rest, and writing a
 // record first completes such a file (or a missing one) with those defaults, so the file on
 // disk is always whole after a write.
+//
+// Every write replaces the whole file: the new content goes to a temporary file beside it,
+// is synced and renamed over it, so a failing write or a power cut leaves the old file or the
+// new one, never a mix.
 #pragma once
 
 #include "ChartRecords.h"
+#include "DurableFile.h"
 
 #include <QString>
 #include <QVector>
@@ -47,12 +52,17 @@ public:
 
     // What went wrong in the last failing operation ("<path>: <reason>").
     QString lastError() const { return error_; }
+    // The file and the system's reason of the last failing write.
+    const FileWriteResult &lastWriteFailure() const { return writeFailure_; }
 
 private:
-    template <typename WriteAll> bool update(ChartTrace kind, WriteAll &&writeAll) const;
+    bool currentBytes(ChartTrace kind, QByteArray &bytes) const;
+    bool replace(ChartTrace kind, const QByteArray &bytes) const;
+    bool fail(const QString &file, const QString &reason) const; // records it; false
 
     QString folder_;
     mutable QString error_;
+    mutable FileWriteResult writeFailure_;
 };
 
 } // namespace zdk

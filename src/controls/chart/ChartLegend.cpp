@@ -23,6 +23,7 @@ constexpr int32_t kNoColor = -1;
 
 QLabel *slotLabel(QWidget *parent, const QString &text, int32_t background) {
     auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // channel names shown as they are
     if (background != kNoColor) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::Window, colorFromBgr(background));

@@ -18,6 +18,7 @@ namespace {
 // A value label bound to a spinner: sunken, white, right-aligned.
 QLabel *valueLabel(const QString &text, const char *name, QWidget *parent) {
     auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // the values come from the chart settings file too
     l->setObjectName(QLatin1String(name));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "ChartSelectPanel.h"
 #include "ChartWrapButton.h"
 #include "ControlText.h"
+#include "LiteralText.h"
 #include "MessageIds.h"
 #include "Prompt.h"
 #include "Setting3_Disp.h"
@@ -56,7 +57,7 @@ void Velmor_ChartCtl::fillSelectionPage() {
         for (ChartTrace kind : {ChartTrace::Pv, ChartTrace::Sv}) {
             QPushButton *b = select_->traceButton(kind, k);
             if (shown)
-                b->setText(channelName(c));
+                b->setText(literalCaption(channelName(c)));
             b->setVisible(shown);
         }
     }

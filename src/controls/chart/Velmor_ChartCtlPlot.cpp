@@ -242,7 +242,7 @@ void Velmor_ChartCtl::report(bool ok, bool quiet) {
     // Once per run, after the running handler or tick has ended: the chart keeps working with
     // its settings in memory.
     fileMessageShown_ = true;
-    const QString text = LoadResString(MsgId::ChartNotSaved) + QLatin1Char('\n') + problem;
+    const QString text = files_.lastWriteFailure().describe(LoadResString(MsgId::ChartNotSaved));
     QMetaObject::invokeMethod(
         this, [this, text] { Prompt::message(this, text, {}, MsgButtons::Ok, MsgIcon::Warning); },
         Qt::QueuedConnection);

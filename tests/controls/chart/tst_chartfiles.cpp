@@ -4,6 +4,7 @@
 #include "ChartFiles.h"
 #include "ChartRecords.h"
 #include "ChartTestUtil.h"
+#include "FullDisk.h"
 
 #include <QtTest>
 
@@ -169,6 +170,25 @@ private slots:
         // A shared write still reaches the first file and reports the second.
         QVERIFY(!f.files.writeShared({{98, 300}}));
         QCOMPARE(f.record(ChartTrace::Pv, 98), 300);
+    }
+
+    // A record write that meets a full disk leaves the file as it was, and nothing beside
+    // it; once there is room again the record is written.
+    void fullDisk_data() { test::FullDisk::addRows(); }
+    void fullDisk() {
+        QFETCH(int, room);
+        ChartFolder f;
+        QVERIFY(f.files.writeAll(ChartTrace::Pv, defaultChartRecords()));
+        const QByteArray old = f.bytes(ChartTrace::Pv);
+        {
+            test::FullDisk disk(test::FullDisk::roomFor(room, chartrec::kFileBytes));
+            QVERIFY(!f.files.writeRecords(ChartTrace::Pv, {{98, 250}}));
+            QCOMPARE(f.files.lastError(), f.path(ChartTrace::Pv) + ": " + test::FullDisk::reason());
+        }
+        QCOMPARE(f.bytes(ChartTrace::Pv), old);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZDKCHART1.DAT"});
+        QVERIFY(f.files.writeRecords(ChartTrace::Pv, {{98, 250}}));
+        QCOMPARE(f.record(ChartTrace::Pv, 98), 250);
     }
 
     void invalidRecordNumbersAreRefused() {

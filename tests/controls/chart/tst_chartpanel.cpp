@@ -192,7 +192,9 @@ private slots:
         rig.chart->scalePanel()->updChartitv->stepUp();
         QApplication::processEvents();
         QCOMPARE(rig.prompt.messages.size(), 1);
-        QVERIFY(rig.prompt.messages.at(0).text.contains(QStringLiteral("ZDKCHART2.DAT")));
+        QCOMPARE(rig.prompt.messages.at(0).text, LoadResString(MsgId::ChartNotSaved) + '\n' +
+                                                     rig.folder.path(ChartTrace::Sv) + '\n' +
+                                                     LoadResString(MsgId::NotRegularFile));
         QCOMPARE(rig.record(ChartTrace::Pv, 97), 7); // the first file still gets it
     }
 

@@ -1,0 +1,49 @@
+// Writing the monitor's own files so that a failing disk never leaves half a record and a
+// power cut never takes what a write has reported as done:
+//
+//  - append(): one whole record at the end of a file that grows (the logging files, the
+//    alarm-history file). The bytes are on the disk (written and synced) when it returns ok;
+//    when any part of the write or the sync fails, the file is cut back to the length it had
+//    before, so it only ever holds whole records. A file the append made and could not fill
+//    is removed again.
+//  - replace(): the whole content of a small file (setting files, chart settings files). The
+//    new content goes to a temporary file in the same folder, is synced and renamed over the
+//    old file, so a failure or a power cut leaves the old file or the new one, never a mix.
+//    A read-only file stays as it is; a symbolic link keeps pointing at the replaced file.
+//
+// Both write only regular files: a folder, a FIFO or a device in the file's place is refused,
+// never opened for writing (a FIFO would block the program). A failure gives the file's path
+// and the system's reason ("No space left on device") for the operator's message.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <sys/types.h>
+
+namespace zdk {
+
+struct FileWriteResult {
+    bool ok = true;
+    QString path;   // the file written (absolute)
+    QString reason; // the system's reason when the write failed
+
+    // The message for the operator: text, then the path and the reason, each on a line of its
+    // own.
+    QString describe(const QString &text) const;
+};
+
+class DurableFile {
+public:
+    DurableFile() = delete;
+
+    static FileWriteResult append(const QString &path, const QByteArray &bytes);
+    static FileWriteResult replace(const QString &path, const QByteArray &bytes);
+
+    // The system call that puts bytes into a file, as ::write(); both writers go through it.
+    // Tests put one in its place that fails part-way, as a full disk does. Empty: ::write.
+    using WriteFunction = std::function<ssize_t(int fd, const void *data, size_t size)>;
+    static void setWriteFunction(WriteFunction write);
+};
+
+} // namespace zdk
