@@ -22,9 +22,16 @@ void MonitorWindow::splashProgress(int value, int maximum) {
 
 void MonitorWindow::splashClose() { splashWindow.reset(); }
 
+void MonitorWindow::splashStatus(const QString &text) {
+    if (splashWindow)
+        splashWindow->setStatus(text);
+}
+
 void MonitorWindow::commDialogSetPort(const QString &port) { commDialog.setPort(port); }
 
 void MonitorWindow::commDialogSetSpeed(const QString &speed) { commDialog.setSpeed(speed); }
+
+void MonitorWindow::commDialogSetNotice(const QString &text) { commDialog.setNotice(text); }
 
 bool MonitorWindow::commDialogExec() { return commDialog.exec(splashWindow.get()); }
 

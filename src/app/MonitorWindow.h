@@ -21,9 +21,11 @@ public:
     void splashShow() override;
     void splashProgress(int value, int maximum) override;
     void splashClose() override;
+    void splashStatus(const QString &text) override;
 
     void commDialogSetPort(const QString &port) override;
     void commDialogSetSpeed(const QString &speed) override;
+    void commDialogSetNotice(const QString &text) override;
     bool commDialogExec() override;
 
     OpuningDisp *splash() const { return splashWindow.get(); }

@@ -66,7 +66,16 @@ OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::SplashScreen) {
     grid->addWidget(Label4, 1, 1);
     grid->addWidget(Label1, 2, 1);
     grid->addWidget(Label3, 3, 0, 1, 2);
-    grid->addWidget(ProgressBar1, 4, 0, 1, 2);
+    // Room for two lines from the start: the window is not laid out again while the
+    // start-up runs without the event loop.
+    statusLine = new QLabel(this);
+    statusLine->setObjectName(QStringLiteral("Label_status"));
+    statusLine->setWordWrap(true);
+    statusLine->setMinimumHeight(2 * statusLine->fontMetrics().lineSpacing());
+    statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusLine->setTextFormat(Qt::PlainText);
+    grid->addWidget(statusLine, 4, 0, 1, 2);
+    grid->addWidget(ProgressBar1, 5, 0, 1, 2);
     setMinimumWidth(480);
 
     CaptionTargets targets;
@@ -84,6 +93,18 @@ void OpuningDisp::showNow() {
         move(screen->availableGeometry().center() - rect().center());
     show();
     repaint();
+}
+
+void OpuningDisp::setStatus(const QString &text) {
+    if (statusLine->text() == text)
+        return;
+    statusLine->setText(text);
+    if (isVisible())
+        statusLine->repaint();
+}
+
+QString OpuningDisp::status() const {
+    return statusLine->text();
 }
 
 void OpuningDisp::setProgress(int value, int maximum) {

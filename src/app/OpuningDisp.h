@@ -1,5 +1,7 @@
 // The splash window shown during the start-up: the program's name, the publisher's line,
-// "Wait for a moment." and the progress bar of the start-up read (95 channels x 39 steps).
+// "Wait for a moment.", a line saying what the wait is (the search of the line, or why the
+// communication-conditions dialog opened) and the progress bar of the start-up read
+// (95 channels x 39 steps).
 #pragma once
 
 #include <QWidget>
@@ -21,9 +23,13 @@ public:
     // Advances the bar and repaints only the bar.
     void setProgress(int value, int maximum);
     QProgressBar *progressBar() const { return ProgressBar1; }
+    // The line under "Wait for a moment."; repainted at once.
+    void setStatus(const QString &text);
+    QString status() const;
 
 private:
     QProgressBar *ProgressBar1 = nullptr;
+    QLabel *statusLine = nullptr;
 };
 
 } // namespace zdk

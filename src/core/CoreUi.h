@@ -65,10 +65,14 @@ public:
     virtual void splashShow() {}
     virtual void splashProgress(int value, int maximum) { Q_UNUSED(value) Q_UNUSED(maximum) }
     virtual void splashClose() {}
+    // The splash's line under its wait text: what the start-up is waiting for ("" no line).
+    virtual void splashStatus(const QString &text) { Q_UNUSED(text) }
 
     // --- Communication-conditions dialog (SubDisp_comm) ---
     virtual void commDialogSetPort(const QString &port) { Q_UNUSED(port) }
     virtual void commDialogSetSpeed(const QString &speed) { Q_UNUSED(speed) }
+    // One line in the dialog saying why it opened ("" no line).
+    virtual void commDialogSetNotice(const QString &text) { Q_UNUSED(text) }
     // Shows the dialog modally. Returns false when the operator chose to shut the program down.
     virtual bool commDialogExec() { return true; }
 

@@ -57,7 +57,7 @@ inline constexpr int PreferencesNotSaved = 944; // %1 the file, %2 the reason
 
 // --- Files the monitor writes ---
 inline constexpr int NotRegularTarget = 950; // reason: a folder, FIFO or device where a file is written
-inline constexpr int NotCutBack = 951;     // %1 the system's reason
+inline constexpr int NotCutBack = 951;       // %1 the system's reason
 
 // --- Printing ---
 inline constexpr int PrintFailed = 975;      // followed by the printer and the reason
@@ -65,7 +65,16 @@ inline constexpr int PrintNotAccepted = 976; // reason: the printer refused the 
 inline constexpr int PrintNotSent = 977;     // reason: the document could not be sent
 inline constexpr int PrintNoPicture = 978;   // reason: the window gave no picture
 
+// --- Port set-up at start: the splash's line and the communication dialog's reason ---
+inline constexpr int SearchingLine = 985;        // %1 the port
+inline constexpr int NoInstrumentAnswered = 986; // %1 the port
+inline constexpr int NoPositiveAnswer = 987;     // %1 the port
+inline constexpr int PortNotOpened = 988;        // %1 the port, %2 the reason
+inline constexpr int PortAccessRefused = 989;    // %1 the port, %2 the system's reason
+inline constexpr int PortNoSuchDevice = 990;
+inline constexpr int PortNotSerialDevice = 991;
+
 inline constexpr int First = 900;
-inline constexpr int Last = 978;
+inline constexpr int Last = 991;
 
 } // namespace zdk::MsgId

@@ -2,6 +2,7 @@
 
 #include "CoreUi.h"
 #include "Exchange.h"
+#include "PortNotice.h"
 #include "Preferences.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
@@ -44,16 +45,25 @@ QString PortSetup::Comm_open(const QString &port, const QString &speed) {
 
     QString reply;
     if (t.SearchFail_flag != -1) {
+        ui.splashStatus(PortNotice::searching(port));
         comm.PortOpen();
         reply = addressSearch();
     }
-    if (classifyReply(reply) == ReplyClass::Positive)
+    if (classifyReply(reply) == ReplyClass::Positive) {
+        ui.splashStatus({});
         return QStringLiteral("ok");
+    }
     if (t.SearchFail_flag)
         return {};
 
+    // Why the dialog opens, on the splash behind it and in the dialog itself.
+    const QString why = comm.OpenFault() != velmor::PortFault::None
+                            ? PortNotice::notOpened(port, comm.OpenFault(), comm.OpenFaultText())
+                            : PortNotice::searchFailed(port, !reply.isEmpty());
+    ui.splashStatus(why);
     ui.commDialogSetPort(store.get(QLatin1String(pref::Port), QLatin1String(pref::DefaultPort)));
     ui.commDialogSetSpeed(store.get(QLatin1String(pref::Speed), QLatin1String(pref::DefaultSpeed)));
+    ui.commDialogSetNotice(why);
     t.SearchFail_flag = -1;
     comm.PortClose();
     if (!ui.commDialogExec())

@@ -25,6 +25,10 @@ void CommDialogHost::setSpeed(const QString &speed) {
     dialog()->setSpeed(speed);
 }
 
+void CommDialogHost::setNotice(const QString &text) {
+    dialog()->setNotice(text);
+}
+
 bool CommDialogHost::exec(const QWidget *over) {
     const SubDisp_comm::Outcome outcome = dialog()->run(over);
     delete dlg.data();

@@ -24,6 +24,7 @@ public:
 
     void setPort(const QString &port);
     void setSpeed(const QString &speed);
+    void setNotice(const QString &text);
     // Shows the dialog modally, centred on `over` (the splash window) when that is on show,
     // else on the screen. False when the operator chose to shut the program down: the caller
     // then ends the program at once, saving nothing.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QSerialPortInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -44,7 +45,16 @@ SubDisp_comm::SubDisp_comm(SharedTables &tables, SettingsStore &store_, QWidget 
     // Shown over the splash window, which stays on top itself.
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    auto *grid = new QGridLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    noticeLabel = new QLabel(this);
+    noticeLabel->setObjectName(QStringLiteral("Label_notice"));
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setTextFormat(Qt::PlainText);
+    noticeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noticeLabel->hide();
+    outer->addWidget(noticeLabel);
+    auto *grid = new QGridLayout;
+    outer->addLayout(grid);
     grid->addWidget(new QLabel(LoadResString(kPortText), this), 0, 0);
     portCombo = new QComboBox(this);
     portCombo->setObjectName(QStringLiteral("Combo_Port"));
@@ -122,6 +132,15 @@ void SubDisp_comm::setPort(const QString &port) {
 void SubDisp_comm::setSpeed(const QString &speed) {
     // Only the two speeds of the line exist; any other text means 9600, as the port set-up uses it.
     rateCombo->setCurrentIndex(std::max(0, rateCombo->findText(speed)));
+}
+
+void SubDisp_comm::setNotice(const QString &text) {
+    noticeLabel->setText(text);
+    noticeLabel->setVisible(!text.isEmpty());
+}
+
+QString SubDisp_comm::notice() const {
+    return noticeLabel->text();
 }
 
 QString SubDisp_comm::port() const {

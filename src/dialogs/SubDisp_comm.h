@@ -10,6 +10,8 @@
 //  - The close box or Escape: the edits are dropped and the next retry searches again with
 //    the conditions in force. The start-up never waits over the splash for good.
 //
+// The opener may put one line at the top saying why the dialog opened (setNotice).
+//
 // Creating the dialog sets Timeout_no from the stored Time_Count (2 when missing or outside
 // 1..14) and leaves the demonstration box unticked; the port and speed boxes are filled by
 // the opener (setPort, setSpeed).
@@ -20,6 +22,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace zdk {
@@ -36,6 +39,9 @@ public:
 
     void setPort(const QString &port);
     void setSpeed(const QString &speed);
+    // The line at the top saying why the dialog opened; hidden while empty.
+    void setNotice(const QString &text);
+    QString notice() const;
     QString port() const;
     QString speed() const;
 
@@ -67,6 +73,7 @@ private:
     SettingsStore &store;
     Outcome result = Outcome::Closed;
     QPointer<const QWidget> centreOn;
+    QLabel *noticeLabel = nullptr;
     QComboBox *portCombo = nullptr;
     QComboBox *rateCombo = nullptr;
     QComboBox *timeoutCombo = nullptr;

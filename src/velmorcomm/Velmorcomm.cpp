@@ -10,7 +10,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -52,6 +55,8 @@ struct Velmorcomm::Impl {
     bool enabled = true;
     bool lost = false;
     std::function<void()> waitHook;
+    PortFault fault = PortFault::None;
+    QString faultText;
 
     void dropStaleInput() {
         if (port.isOpen())
@@ -221,9 +226,16 @@ void Velmorcomm::PortOpen() {
     const bool wasLost = d->lost;
     PortClose();
     d->lost = wasLost; // a lost line stays lost until it opens again
+    d->fault = PortFault::None;
+    d->faultText.clear();
     const QString device = ResolvePort(d->portName);
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        const QString path = PortPath(d->portName);
+        const QFileInfo named(path);
+        d->fault = path.isEmpty() || !(named.exists() || named.isSymLink()) ? PortFault::NoSuchDevice
+                                                                            : PortFault::NotSerialDevice;
         return;
+    }
     d->port.setPortName(device);
     d->port.setBaudRate(d->baud);
     d->port.setDataBits(QSerialPort::Data8);
@@ -233,11 +245,27 @@ void Velmorcomm::PortOpen() {
     if (d->port.open(QIODevice::ReadWrite)) {
         d->lost = false;
         d->dropStaleInput();
+        return;
     }
+    // Refused for this user (not merely locked or busy): the access rights of the device.
+    const QByteArray native = QFile::encodeName(device);
+    const bool refused = ::access(native.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    d->fault = refused ? PortFault::PermissionDenied
+               : d->port.error() == QSerialPort::DeviceNotFoundError ? PortFault::NoSuchDevice
+                                                                      : PortFault::OpenFailed;
+    d->faultText = d->port.errorString();
 }
 
 bool Velmorcomm::LineLost() const {
     return d->lost;
+}
+
+PortFault Velmorcomm::OpenFault() const {
+    return d->fault;
+}
+
+QString Velmorcomm::OpenFaultText() const {
+    return d->faultText;
 }
 
 void Velmorcomm::SetPort(const QString &port) {

@@ -24,6 +24,15 @@ constexpr int kDefaultTimeoutMs = 200;
 // While Transact waits for a reply, the wait hook's turns are at most this far apart.
 constexpr int kWaitHookEveryMs = 25;
 
+// Why the last PortOpen left the port closed.
+enum class PortFault {
+    None,             // opened, or not tried yet
+    NoSuchDevice,     // the name leads to no device
+    NotSerialDevice,  // refused: not a character device under /dev
+    PermissionDenied, // the system refused this user access to the device
+    OpenFailed,       // any other reason the system gave (in use, gone, ...)
+};
+
 class Velmorcomm {
 public:
     Velmorcomm();
@@ -72,6 +81,10 @@ public:
     // failed) and the component closed it; Transact returns "" until it is open again. Stays
     // set until a PortOpen succeeds or PortClose is called.
     virtual bool LineLost() const;
+    // Why the last PortOpen failed, and the system's reason in its own words
+    // ("Permission denied"; "" for the first two faults, which have none).
+    virtual PortFault OpenFault() const;
+    virtual QString OpenFaultText() const;
 
     // The device path a port name names, before any check ("COM3" is /dev/ttyS2, "ttyUSB0" is
     // /dev/ttyUSB0, a full path is cleaned of "." and ".."); "" for an empty name.

@@ -2,6 +2,7 @@
 // communication-conditions dialog that a failed address search opens while the splash is up.
 #include "MonitorWindow.h"
 #include "OpuningDisp.h"
+#include "PortNotice.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
@@ -23,7 +24,8 @@ private slots:
 
     // The dialog of a failed search comes up modal while the splash is shown; the splash
     // does not hold itself above other windows (it would cover the dialog) and stays up
-    // until the start-up read has ended.
+    // until the start-up read has ended. While the search runs the splash names the port it
+    // searches; the dialog opens with the line that says why, naming that port.
     void dialogOverSplash() {
         QTemporaryDir dir;
         SharedTables t;
@@ -34,17 +36,33 @@ private slots:
         QVERIFY(splash && splash->isVisible());
         QCOMPARE(splash->findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("QRA-ZDK07T"));
 
+        auto *statusLine = splash->findChild<QLabel *>(QStringLiteral("Label_status"));
+        QVERIFY(statusLine && statusLine->text().isEmpty());
+        w.splashStatus(PortNotice::searching(QStringLiteral("COM1")));
+        QCOMPARE(statusLine->text(),
+                 QStringLiteral("Searching the line on COM1 (/dev/ttyS0) for an answering instrument..."));
+        QVERIFY(statusLine->isVisible());
+
+        const QString why = PortNotice::searchFailed(QStringLiteral("COM1"), false);
+        w.splashStatus(why);
+        w.commDialogSetPort(QStringLiteral("COM1"));
+        w.commDialogSetNotice(why);
         bool dialogShown = false;
         bool splashOnTop = true;
+        QString noticeShown;
         QTimer::singleShot(0, [&] {
             QWidget *dialog = QApplication::activeModalWidget();
             dialogShown = dialog && dialog->isVisible() && dialog != splash;
+            if (auto *notice = dialog ? dialog->findChild<QLabel *>(QStringLiteral("Label_notice")) : nullptr)
+                noticeShown = notice->isVisible() ? notice->text() : QStringLiteral("(hidden)");
             splashOnTop = splash && splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             if (dialog)
                 dialog->close();
         });
         QVERIFY(w.commDialogExec()); // closed without "Shut down"
         QVERIFY(dialogShown);
+        QCOMPARE(noticeShown, QStringLiteral("No instrument answered on COM1 (/dev/ttyS0)."));
+        QCOMPARE(statusLine->text(), noticeShown);
         QVERIFY(!splashOnTop);
         QVERIFY(splash && splash->isVisible());
 

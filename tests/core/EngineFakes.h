@@ -31,7 +31,8 @@ public:
     int splashLast = -1, splashMax = -1, splashSteps = 0;
     QMap<int, bool> timeoutChecks;
     QMap<int, QPair<bool, bool>> logChecks; // ch -> (enabled, ticked)
-    QString commPort, commSpeed;
+    QString commPort, commSpeed, commNotice;
+    QStringList splashTexts; // every line the splash was given, in order
     int commDialogShown = 0;
     bool commDialogShutDown = false; // the operator's answer to the dialog
     bool chartRunning = false;
@@ -74,6 +75,8 @@ public:
         ++splashSteps;
     }
     void splashClose() override { calls << QStringLiteral("splashClose"); }
+    void splashStatus(const QString &text) override { splashTexts << text; }
+    void commDialogSetNotice(const QString &text) override { commNotice = text; }
     void commDialogSetPort(const QString &port) override { commPort = port; }
     void commDialogSetSpeed(const QString &speed) override { commSpeed = speed; }
     bool commDialogExec() override {
@@ -129,6 +132,9 @@ public:
     // A reply of the script replaces the table's answer.
     std::function<std::optional<QString>(const Call &)> script;
     std::function<void(const Call &)> onTransact;
+    // What the last PortOpen reports.
+    velmor::PortFault openFault = velmor::PortFault::None;
+    QString openFaultText;
 
     static QString ack(int ch, const QString &data = {}) {
         return QString(QChar(velmor::kReplyPositive)) + QChar(0x20 + ch) + QLatin1Char('0') + data;
@@ -167,6 +173,8 @@ public:
     void PortOpen() override { ops << QStringLiteral("PortOpen"); }
     void SetPort(const QString &p) override { ops << QStringLiteral("SetPort:") + p; }
     void EnableFlag(bool) override { ops << QStringLiteral("EnableFlag"); }
+    velmor::PortFault OpenFault() const override { return openFault; }
+    QString OpenFaultText() const override { return openFaultText; }
 
     void set(int ch, int item, int16_t v) { values[{ch, QString::fromLatin1(kParaCodeTable[item])}] = v; }
     int16_t get(int ch, int item) const { return values.value({ch, QString::fromLatin1(kParaCodeTable[item])}, 0); }

@@ -185,6 +185,61 @@ private slots:
         QCOMPARE(rig.ui.commSpeed.isNull() ? QString("-") : rig.ui.commSpeed, speedBox);
     }
 
+    // While the search runs the splash names the port it searches; when the dialog opens,
+    // the splash and the dialog say why in one line: nothing answered, no positive answer,
+    // or the port could not be opened (with the system's reason and, for a refused access,
+    // what the user needs). A successful search leaves the splash without the line.
+    void whyTheDialogOpens_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("reply"); // of channel 3, the only one that answers: "", ack, nak
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("searching");
+        QTest::addColumn<QString>("notice");
+        const QString com1 = QStringLiteral("Searching the line on COM1 (/dev/ttyS0) for an answering instrument...");
+        QTest::newRow("found") << "COM1" << "ack" << 0 << com1 << "";
+        QTest::newRow("nothing answers") << "COM1" << "" << 0 << com1 << "No instrument answered on COM1 (/dev/ttyS0).";
+        QTest::newRow("negative answer")
+            << "ttyUSB0" << "nak" << 0
+            << "Searching the line on ttyUSB0 (/dev/ttyUSB0) for an answering instrument..."
+            << "No instrument on ttyUSB0 (/dev/ttyUSB0) gave a positive answer to the search.";
+        QTest::newRow("access refused")
+            << "COM2" << "" << int(velmor::PortFault::PermissionDenied)
+            << "Searching the line on COM2 (/dev/ttyS1) for an answering instrument..."
+            << "The port COM2 (/dev/ttyS1) could not be opened: Permission denied. The user needs access to "
+               "the device (on Debian: membership of the group dialout, then a new login).";
+        QTest::newRow("no such device")
+            << "/dev/ttyACM7" << "" << int(velmor::PortFault::NoSuchDevice)
+            << "Searching the line on /dev/ttyACM7 for an answering instrument..."
+            << "The port /dev/ttyACM7 could not be opened: there is no such device.";
+        QTest::newRow("in use") << "COM1" << "" << int(velmor::PortFault::OpenFailed) << com1
+                                << "The port COM1 (/dev/ttyS0) could not be opened: Device or resource busy.";
+    }
+    void whyTheDialogOpens() {
+        QFETCH(QString, port);
+        QFETCH(QString, reply);
+        QFETCH(int, fault);
+        QFETCH(QString, searching);
+        QFETCH(QString, notice);
+        EngineRig rig;
+        rig.store.set(QStringLiteral("Port"), port);
+        rig.line.openFault = velmor::PortFault(fault);
+        rig.line.openFaultText = fault == int(velmor::PortFault::PermissionDenied) ? QStringLiteral("Permission denied")
+                                                                                   : QStringLiteral("Device or resource busy");
+        QStringList splashDuringSearch;
+        rig.line.onTransact = [&](const FakeLine::Call &) { splashDuringSearch << rig.ui.splashTexts.value(0); };
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.ch != 3 || reply.isEmpty())
+                return QString();
+            return reply == "ack" ? FakeLine::ack(3, "0100") : FakeLine::nak(3);
+        };
+        QCOMPARE(rig.engine.Comm_setting(), notice.isEmpty() ? QStringLiteral("ok") : QString());
+        QCOMPARE(splashDuringSearch.value(0), searching);
+        QCOMPARE(rig.ui.splashTexts.value(0), searching);
+        QCOMPARE(rig.ui.splashTexts.last(), notice);
+        QCOMPARE(rig.ui.commNotice, notice);
+        QCOMPARE(rig.ui.commDialogShown, notice.isEmpty() ? 0 : 1);
+    }
+
     void demonstrationModeOpensNothing() {
         EngineRig rig;
         rig.t.Demo_flag = -1;

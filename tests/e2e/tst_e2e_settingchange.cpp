@@ -269,7 +269,7 @@ void TestSettingChange::autoTuningFromTheSwitchEndsWithReRead() {
     log = sim.exchanges();
     const qsizetype trigger = find(log, write + 2, kCh, QLatin1Char('P'), code(ItemReRead));
     QVERIFY2(trigger >= 0, "no re-read after the end of auto-tuning");
-    QCOMPARE(line(log[trigger]), QStringLiteral("0 P 0070 0001 ACK 0001"));
+    QCOMPARE(line(log[trigger]), QStringLiteral("0 P 0070 0001 ACK -"));
     QVERIFY(trigger + 28 < log.size());
     for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
         const QString seen = line(log[trigger + 1 + item - kFirstSetItem]);

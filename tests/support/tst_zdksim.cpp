@@ -35,8 +35,9 @@ public:
         comm.SetPort(device);
         comm.PortOpen();
     }
-    Result run(int channel, QChar command, const QString &code, const QString &data = {}) {
-        QString a(QChar(char16_t(0x20 + channel))), s(QStringLiteral(" ")), c(command), k(code), v(data);
+    Result run(int channel, QChar command, const QString &code, const QString &data = {},
+               QChar subAddress = u' ') {
+        QString a(QChar(char16_t(0x20 + channel))), s(subAddress), c(command), k(code), v(data);
         const QString reply = comm.Transact(a, s, c, k, v, 2);
         if (reply.isEmpty())
             return {};
@@ -52,9 +53,10 @@ public:
         }
     }
     QString read(int channel, const QString &code) { return run(channel, u' ', code).data; }
+    // The stored value; "ACK" for a positive reply without data (nothing stored); else the class.
     QString write(int channel, const QString &code, const QString &data) {
         const Result r = run(channel, u'P', code, data);
-        return r.kind == QLatin1String("ACK") ? r.data : r.kind;
+        return r.kind == QLatin1String("ACK") && !r.data.isEmpty() ? r.data : r.kind;
     }
     Velmorcomm comm;
 };
@@ -97,7 +99,7 @@ private slots:
     void startupSequence() {
         QCOMPARE(link->run(1, u' ', "0000").kind, QString()); // not on the line
         QCOMPARE(link->run(7, u' ', "0000").kind, QStringLiteral("ACK"));
-        QCOMPARE(link->write(7, "0000", "5A5A"), QStringLiteral("5A5A"));
+        QCOMPARE(link->write(7, "0000", "5A5A"), QStringLiteral("ACK")); // the key is not echoed
         QCOMPARE(link->run(7, u'a', "FB9C").data, QStringLiteral("0006"));
         QCOMPARE(link->run(7, u'a', "FBA0").data, QStringLiteral("0000"));
         QCOMPARE(link->run(7, u'a', "FBA2").data, QStringLiteral("0000"));
@@ -115,6 +117,7 @@ private slots:
         QCOMPARE(log[2].command, QChar(u'P'));
         QCOMPARE(log[2].code, QStringLiteral("0000"));
         QCOMPARE(log[2].data, QStringLiteral("5A5A"));
+        QCOMPARE(log[2].replyData, QString()); // nothing stored, nothing sent back
         QCOMPARE(log[3].command, QChar(u'a'));
         QCOMPARE(log[3].replyData, QStringLiteral("0006"));
         QCOMPARE(log[7].reply, QStringLiteral("NAK3"));
@@ -125,7 +128,7 @@ private slots:
     void wrongAccessCodeKeepsExtendedReadsClosed() {
         QCOMPARE(link->write(8, "0000", "1234"), QStringLiteral("NAK2"));
         QCOMPARE(link->run(8, u'a', "FBA0").kind, QStringLiteral("NAK3"));
-        QCOMPARE(link->write(8, "0000", "5A5A"), QStringLiteral("5A5A"));
+        QCOMPARE(link->write(8, "0000", "5A5A"), QStringLiteral("ACK"));
         QCOMPARE(link->run(8, u'a', "FBA0").data, QStringLiteral("0080")); // the --opt3 word
         QCOMPARE(link->run(8, u'q', "0000", "0000").kind, QStringLiteral("ACK"));
     }
@@ -179,7 +182,7 @@ private slots:
                                                          << "NAK2";
         QTest::newRow("re-read trigger") << 5 << "0070"
                                          << "0001"
-                                         << "0001";
+                                         << "ACK";
     }
     void writesAreCheckedLikeAnInstrument() {
         QFETCH(int, channel);
@@ -196,6 +199,7 @@ private slots:
         QCOMPARE(link->run(5, u' ', "FB9C").kind, QStringLiteral("NAK3")); // extended word: "a" only
         QCOMPARE(link->run(5, u' ', "0099").kind, QStringLiteral("NAK1"));
         QCOMPARE(link->run(5, u'x', "0080").kind, QStringLiteral("NAK3"));
+        QCOMPARE(link->run(5, u' ', "0080", {}, u'1').kind, QString()); // not the blank sub-address
     }
 
     // A new input type brings its range: the SV limits follow and SV stays inside them.
@@ -237,7 +241,7 @@ private slots:
             QVERIFY(!link->read(0, code).isEmpty());
         QVERIFY(word(link->read(0, "0085")) & 0x8000);
 
-        QCOMPARE(link->write(0, "0070", "0001"), QStringLiteral("0001"));
+        QCOMPARE(link->write(0, "0070", "0001"), QStringLiteral("ACK"));
         for (const QString &code : kSettingCodes.mid(0, 27))
             QVERIFY(!link->read(0, code).isEmpty());
         QVERIFY(word(link->read(0, "0085")) & 0x8000); // one item still unread

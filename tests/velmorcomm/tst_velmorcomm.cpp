@@ -389,15 +389,20 @@ private slots:
         QCOMPARE(Velmorcomm::PortPath(name), path);
     }
 
+    // Refused names open nothing and say why: no such device, or not a serial device.
     void refusedPortsOpenNothing_data() {
         QTest::addColumn<QString>("kind");
-        for (const char *k :
-             {"regular file under /dev", "file outside /dev", "nonexistent device", "climbing out of /dev",
-              "link out of /dev", "link from outside /dev", "directory", "empty", "COM0"})
-            QTest::newRow(k) << QString::fromLatin1(k);
+        QTest::addColumn<int>("fault");
+        const int none = int(velmor::PortFault::NoSuchDevice), notSerial = int(velmor::PortFault::NotSerialDevice);
+        for (const char *k : {"regular file under /dev", "file outside /dev", "climbing out of /dev",
+                              "link out of /dev", "link from outside /dev", "directory"})
+            QTest::newRow(k) << QString::fromLatin1(k) << notSerial;
+        for (const char *k : {"nonexistent device", "empty", "COM0"})
+            QTest::newRow(k) << QString::fromLatin1(k) << none;
     }
     void refusedPortsOpenNothing() {
         QFETCH(QString, kind);
+        QFETCH(int, fault);
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("not-a-port")));
         QVERIFY(file.open(QIODevice::WriteOnly)); // held open for /dev/fd/<n>
@@ -433,7 +438,29 @@ private slots:
         c.SetPort(name);
         c.PortOpen();
         QVERIFY(!c.IsOpen());
+        QCOMPARE(int(c.OpenFault()), fault);
         QCOMPARE(transact(c, 0, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
+    }
+
+    // A port the system will not open gives the system's own reason: a character device that
+    // is no serial line, a line another program holds. A later successful open clears it.
+    void openFailureGivesTheSystemsReason() {
+        Velmorcomm second;
+        second.SetPort(sim.ptyPath()); // held by this test's own component
+        second.PortOpen();
+        QVERIFY(!second.IsOpen());
+        QCOMPARE(second.OpenFault(), velmor::PortFault::OpenFailed);
+        QVERIFY(!second.OpenFaultText().isEmpty());
+
+        comm.SetPort(QStringLiteral("/dev/null"));
+        comm.PortOpen();
+        QVERIFY(!comm.IsOpen());
+        QCOMPARE(comm.OpenFault(), velmor::PortFault::OpenFailed);
+        QVERIFY(!comm.OpenFaultText().isEmpty());
+        openOn(sim);
+        QVERIFY(comm.IsOpen());
+        QCOMPARE(comm.OpenFault(), velmor::PortFault::None);
+        QCOMPARE(comm.OpenFaultText(), QString());
     }
 
     void pseudoTerminalIsAccepted() {

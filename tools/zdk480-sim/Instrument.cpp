@@ -160,6 +160,12 @@ QByteArray hex4(int16_t v) {
 Answer ack(int16_t value) {
     return {kAck, velmor::wire::kStatusOk, hex4(value)};
 }
+// The positive reply to a write that stores no value (the access code, the closing write,
+// the re-read trigger): no data field. The access code in particular is a key of the
+// installation and never goes back on the line.
+Answer done() {
+    return {kAck, velmor::wire::kStatusOk, {}};
+}
 Answer nak(char reason) {
     return {kNak, reason, {}};
 }
@@ -255,8 +261,9 @@ Answer Instrument::extendedRead(uint16_t code) {
 Answer Instrument::closingWrite(uint16_t code, const QByteArray &data) {
     if (code != kProbe)
         return nak(velmor::wire::kNakNotAllowed);
+    Q_UNUSED(data) // any data closes
     unlocked_ = false;
-    return {kAck, velmor::wire::kStatusOk, data.isEmpty() ? QByteArray("0000") : data};
+    return done();
 }
 
 Answer Instrument::write(uint16_t code, const QByteArray &data, qint64 nowMs) {
@@ -265,14 +272,14 @@ Answer Instrument::write(uint16_t code, const QByteArray &data, qint64 nowMs) {
     const auto raw = static_cast<int16_t>(data.toUInt(nullptr, 16));
     if (code == kProbe) { // the access code that opens the extended reads
         unlocked_ = !config_.accessCode || *config_.accessCode == data;
-        return unlocked_ ? ack(raw) : nak(velmor::wire::kNakBadData);
+        return unlocked_ ? done() : nak(velmor::wire::kNakBadData);
     }
     if (code == kTrigger) {
         if (raw != 1)
             return nak(velmor::wire::kNakBadData);
         rereadArmed_ = true;
         rereadSeen_ = 0;
-        return ack(raw);
+        return done();
     }
     const Param *p = findParam(code);
     if (!p)

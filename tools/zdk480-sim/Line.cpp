@@ -189,6 +189,11 @@ void Line::handleFrame(QByteArrayView frame, bool checksumOk) {
         log(channel < kChannelCount ? channel : -1, *request, {}, "absent");
         return;
     }
+    // Only the blank sub-address names an instrument of this line: any other is nobody's.
+    if (request->subAddress != ' ') {
+        log(channel, *request, {}, "absent");
+        return;
+    }
     const Fault fault = faults_[channel];
     if (fault == Fault::Silent) {
         log(channel, *request, {}, faultName(fault));
