@@ -5,6 +5,7 @@
 #include "DurableFile.h"
 #include "MessageIds.h"
 #include "StringTable.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,21 +15,15 @@
 #include <unistd.h>
 
 using namespace zdk;
+using zdk::test::readAll;
+using zdk::test::writeAll;
 
 namespace {
 
 const QByteArray kOld = "\"old\"\r\n";
 const QByteArray kNew = "\"new\"\r\n";
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 FileWriteResult run(const QString &writer, const QString &path, const QByteArray &bytes) {
     return writer == QLatin1String("append") ? DurableFile::append(path, bytes)
@@ -77,7 +72,7 @@ private slots:
         } else {
             if (geteuid() == 0)
                 QSKIP("file permissions do not bind the superuser");
-            QVERIFY(writeFile(path, kOld));
+            QVERIFY(writeAll(path, kOld));
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         }
         const QStringList entries =
@@ -103,7 +98,7 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("target.dat"));
         const QString link = dir.filePath(QStringLiteral("link.dat"));
-        QVERIFY(writeFile(target, kOld));
+        QVERIFY(writeAll(target, kOld));
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(QFile::link(target, link));
 

@@ -4,6 +4,7 @@
 #include "MessageIds.h"
 #include "SpecialFiles.h"
 #include "StringTable.h"
+#include "TestFiles.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -235,7 +236,7 @@ private slots:
         const QString path = w.iniPath();
         QFile::remove(path);
         if (kind == "regular")
-            QVERIFY(writeFile(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
+            QVERIFY(test::writeAll(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
         else if (kind != "missing")
             QVERIFY(test::makeSpecialFile(path, kind));
         w.open();
@@ -269,14 +270,14 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("config"));
         const QString path = folder + QStringLiteral("/settings.ini");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(writeFile(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
+        QVERIFY(test::writeAll(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
         CoreWorld w;
         w.store = std::make_unique<SettingsStore>(path);
         Preferences prefs(*w.store, w.t, w.ui, *w.names);
         if (kind == "folder")
             QVERIFY(QFile::remove(path) && QDir().mkdir(path));
         if (kind == "not a folder")
-            QVERIFY(QDir(folder).removeRecursively() && writeFile(folder, "x"));
+            QVERIFY(QDir(folder).removeRecursively() && test::writeAll(folder, "x"));
         if (kind == "read-only")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         const QString problem = prefs.save();
@@ -304,7 +305,7 @@ private slots:
         QFETCH(QString, name);
         CoreWorld w;
         w.store.reset();
-        QVERIFY(writeFile(w.iniPath(), "[ZDK-480%20Monitor]\nChname03=" + stored + "\n"));
+        QVERIFY(test::writeAll(w.iniPath(), "[ZDK-480%20Monitor]\nChname03=" + stored + "\n"));
         w.open();
         w.names->CHname_read();
         QCOMPARE(w.names->name(2), name);
@@ -328,11 +329,6 @@ private slots:
         qputenv("XDG_CONFIG_HOME", saved);
     }
 
-private:
-    static bool writeFile(const QString &path, const QByteArray &bytes) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    }
 };
 
 QTEST_GUILESS_MAIN(TestPreferences)

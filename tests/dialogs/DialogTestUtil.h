@@ -8,6 +8,7 @@
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "TenKeyDialog.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -82,15 +83,6 @@ inline QByteArray channelFileBytes(const QList<int> &values, const QByteArray &h
     return out;
 }
 
-inline QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeAll(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // One test's tables, settings store (a fresh file), window side and channel names. Every
 // channel holds the demonstration values (valid for the entry dialogs, SV = 100 + channel);

@@ -9,6 +9,7 @@
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 using namespace zdk;
+using zdk::test::readAll;
+using zdk::test::writeAll;
 
 namespace {
 
@@ -67,15 +70,7 @@ struct World {
     QString logStart() const { return store->get(QStringLiteral("log_start"), QStringLiteral("(none)")); }
 };
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // The string-table texts of the messages (a message's first line; the lines under it name the
 // file and the reason).
@@ -279,7 +274,7 @@ private slots:
         w.logFirst(2);
         const QString oldFile = w.path(QStringLiteral("old.csv"));
         const QString newFile = w.path(QStringLiteral("new.csv"));
-        QVERIFY(writeFile(oldFile, kOld));
+        QVERIFY(writeAll(oldFile, kOld));
         if (named)
             w.tab->setSavenameText(oldFile);
         w.tab->restoreContinueSave(continued);
@@ -343,10 +338,10 @@ private slots:
         } else if (kind == "missing") {
             file = w.path(QStringLiteral("nowhere/locked.csv"));
         } else if (kind == "readonly") {
-            QVERIFY(writeFile(file, kOld));
+            QVERIFY(writeAll(file, kOld));
             QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
         } else if (!continued) {
-            QVERIFY(writeFile(file, kOld));
+            QVERIFY(writeAll(file, kOld));
         }
         w.tab->setSavenameText(file);
         w.tab->restoreContinueSave(continued);

@@ -9,6 +9,7 @@
 #include "SubDisp_History.h"
 #include "SubDisp_SaveLoad.h"
 #include "WindowPrint.h"
+#include "TestFiles.h"
 #include "prnselect.h"
 
 #include <QAction>
@@ -63,10 +64,6 @@ void listMenu(const QList<QAction *> &actions, int depth, QStringList &out) {
     }
 }
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
