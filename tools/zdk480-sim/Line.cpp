@@ -248,11 +248,11 @@ void Line::handleFrame(QByteArrayView frame, bool checksumOk) {
 // Unpaced, the reply goes out in one piece after its reply delay (a slow channel holds up no
 // other channel's reply). Paced, every byte takes its ten bits (start, 8 data, stop) at the
 // line's rate, and the request is taken to have needed its own time on the wire (counted from
-// its arrival) before the instrument could answer. Each byte's due time is fixed here, counted
-// from the start of the reply: a late wake-up delays that byte only, never the ones behind it,
-// and no byte goes out before its time.
+// its arrival, not from the end of the simulator's own work on it) before the instrument could
+// answer. Each byte's due time is fixed here, counted from the start of the reply: a late
+// wake-up delays that byte only, never the ones behind it, and no byte goes out before its time.
 void Line::queueReply(const QByteArray &bytes, int channel, qsizetype requestBytes) {
-    const qint64 start = nowNs() + qint64(delayMs_ + channelDelayMs_[channel]) * kNsPerMs;
+    const qint64 start = lastInputNs_ + qint64(delayMs_ + channelDelayMs_[channel]) * kNsPerMs;
     if (paceBaud_ <= 0) {
         const auto at = std::upper_bound(output_.begin(), output_.end(), start,
                                          [](qint64 due, const Chunk &c) { return due < c.dueNs; });
