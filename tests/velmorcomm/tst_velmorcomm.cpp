@@ -326,9 +326,15 @@ private slots:
         slow.PortOpen();
         QVERIFY(slow.IsOpen());
         QVERIFY(paced.ok(QStringLiteral("set 3 0085 8001")));
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(slow.ReplyData(transact(slow, 3, QStringLiteral(" "), QStringLiteral("0085")).reply, 1),
-                     QStringLiteral("8001"));
+        // Never quicker than the line: request and reply take their ten bits a byte.
+        const qsizetype requestBytes = velmor::FrameCodec::encodeRequest({'#', ' ', ' ', "0085", {}}).size();
+        for (int i = 0; i < 3; ++i) {
+            const Exchange e = transact(slow, 3, QStringLiteral(" "), QStringLiteral("0085"));
+            QCOMPARE(slow.ReplyData(e.reply, 1), QStringLiteral("8001"));
+            const qint64 lineMs = (requestBytes + e.reply.size()) * 10 * 1000 / 9600;
+            QVERIFY2(e.elapsedMs >= lineMs,
+                     qPrintable(QStringLiteral("%1 ms for %2 ms of line time").arg(e.elapsedMs).arg(lineMs)));
+        }
         QCOMPARE(paced.exchanges().size(), 3);
     }
 

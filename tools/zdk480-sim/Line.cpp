@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,6 +94,9 @@ qint64 Line::nowMs() const {
 }
 
 QString Line::open(QString &error) {
+    // The line's timing rests on the time-outs of ppoll: without timer slack a byte goes out
+    // when it is due, not up to 50 us later (a thread's default slack).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
         error = QStringLiteral("cannot create a pseudo-terminal: %1")
@@ -125,6 +129,10 @@ qint64 Line::nextDueNs() const {
 }
 
 void Line::serviceOnce(std::vector<pollfd> &extraFds, qint64 maxWaitNs) {
+    std::vector<pollfd> fds;
+    fds.push_back({master_, POLLIN, 0});
+    fds.insert(fds.end(), extraFds.begin(), extraFds.end());
+    // The wait is measured from the last moment before it, so that it ends at the due time.
     qint64 now = nowNs();
     qint64 wait = std::min(maxWaitNs, config_.stepMs * kNsPerMs);
     if (const qint64 due = nextDueNs(); due >= 0)
@@ -132,10 +140,6 @@ void Line::serviceOnce(std::vector<pollfd> &extraFds, qint64 maxWaitNs) {
     if (!input_.isEmpty())
         wait = std::min(wait, lastInputNs_ + kPartialExpiryNs - now);
     wait = std::max<qint64>(wait, 0);
-
-    std::vector<pollfd> fds;
-    fds.push_back({master_, POLLIN, 0});
-    fds.insert(fds.end(), extraFds.begin(), extraFds.end());
     const timespec timeout{time_t(wait / 1000000000), long(wait % 1000000000)};
     const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
     for (size_t i = 0; i < extraFds.size(); ++i)
@@ -242,11 +246,13 @@ void Line::handleFrame(QByteArrayView frame, bool checksumOk) {
 }
 
 // Unpaced, the reply goes out in one piece after its reply delay (a slow channel holds up no
-// other channel's reply). Paced, every byte takes its
-// ten bits (start, 8 data, stop) at the line's rate, and the request is taken to have needed its
-// own time on the wire before the instrument could answer.
+// other channel's reply). Paced, every byte takes its ten bits (start, 8 data, stop) at the
+// line's rate, and the request is taken to have needed its own time on the wire (counted from
+// its arrival, not from the end of the simulator's own work on it) before the instrument could
+// answer. Each byte's due time is fixed here, counted from the start of the reply: a late
+// wake-up delays that byte only, never the ones behind it, and no byte goes out before its time.
 void Line::queueReply(const QByteArray &bytes, int channel, qsizetype requestBytes) {
-    const qint64 start = nowNs() + qint64(delayMs_ + channelDelayMs_[channel]) * kNsPerMs;
+    const qint64 start = lastInputNs_ + qint64(delayMs_ + channelDelayMs_[channel]) * kNsPerMs;
     if (paceBaud_ <= 0) {
         const auto at = std::upper_bound(output_.begin(), output_.end(), start,
                                          [](qint64 due, const Chunk &c) { return due < c.dueNs; });
