@@ -74,7 +74,33 @@ struct Velmorcomm::Impl {
     }
 
     QString exchange(const QByteArray &frame, const RequestFrame &request);
+    qint64 writeDirect(const QByteArray &frame);
 };
+
+// Hands the request to the device itself when nothing waits in the port's own buffer: it
+// then leaves at once, without a copy through that buffer, a poll for room and the port's
+// write notifier turned on and off at every exchange. Returns the bytes the device took (the
+// rest goes through the buffer), or -1 when the device failed and the port was closed.
+qint64 Velmorcomm::Impl::writeDirect(const QByteArray &frame) {
+    if (port.bytesToWrite() > 0)
+        return 0;
+    qint64 done = 0;
+    while (done < frame.size()) {
+        const ssize_t n = ::write(port.handle(), frame.constData() + done, size_t(frame.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            break; // the device is full: the rest waits in the buffer
+        else {
+            lost = true; // the device is gone (a pseudo-terminal's far end closed, an adapter pulled)
+            port.close();
+            return -1;
+        }
+    }
+    return done;
+}
 
 // Sends one request and waits for its reply. Bytes are taken from the port only up to the end
 // of the frame that is returned; anything behind it stays for the next call, which drops it.
@@ -117,7 +143,10 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
 
     dropStaleInput();
     port.clearError();
-    if (port.write(frame) != frame.size()) {
+    const qint64 direct = writeDirect(frame);
+    if (direct < 0)
+        return {};
+    if (direct < frame.size() && port.write(frame.sliced(direct)) != frame.size() - direct) {
         checkLine();
         return {};
     }

@@ -25,6 +25,8 @@ namespace {
 constexpr qint64 kNsPerMs = 1000000;
 // A request that stops half-way is dropped after this much silence.
 constexpr qint64 kPartialExpiryNs = 500 * kNsPerMs;
+// How long before a paced byte is due the simulator stops sleeping.
+constexpr qint64 kAwakeAheadNs = 2 * kNsPerMs;
 constexpr const char *kFaultNames[] = {"normal", "silent", "nak", "keynak", "checksum",
                                        "badsum", "garble", "cut", "dup",    "stray"};
 // Noise sent ahead of a reply by the "stray" fault: it holds reply start bytes that cannot
@@ -139,6 +141,12 @@ void Line::serviceOnce(std::vector<pollfd> &extraFds, qint64 maxWaitNs) {
         wait = std::min(wait, due - now);
     if (!input_.isEmpty())
         wait = std::min(wait, lastInputNs_ + kPartialExpiryNs - now);
+    // While a paced reply is on the line the simulator stays awake: it wakes a little before
+    // a byte is due and polls until it goes. A sleeping process's wake-up comes tens of
+    // microseconds late, and now and then milliseconds late on a virtual machine; every late
+    // last byte would lengthen its exchange. No byte leaves before its time.
+    if (paceBaud_ > 0 && !output_.empty())
+        wait = std::min(wait, nextDueNs() - now - kAwakeAheadNs);
     wait = std::max<qint64>(wait, 0);
     const timespec timeout{time_t(wait / 1000000000), long(wait % 1000000000)};
     const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
