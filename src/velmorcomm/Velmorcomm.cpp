@@ -19,6 +19,8 @@ namespace velmor {
 
 namespace {
 
+constexpr qint64 kReadBufferBytes = 4096;
+
 // One printable character of a field, or false.
 bool oneChar(const QString &field, char &out) {
     if (field.size() != 1)
@@ -271,6 +273,11 @@ void Velmorcomm::PortOpen() {
     d->port.setParity(QSerialPort::NoParity);
     d->port.setStopBits(QSerialPort::OneStop);
     d->port.setFlowControl(QSerialPort::NoFlowControl);
+    // A bounded read buffer: the port then reads into the room left in its buffer, instead of
+    // reserving a fresh 32 KiB block for every byte of a reply that arrives byte by byte (and
+    // giving the blocks back to the system when the frame is taken). A reply is 15 bytes at
+    // most; an exchange empties the buffer down to a frame's start before it waits again.
+    d->port.setReadBufferSize(kReadBufferBytes);
     if (d->port.open(QIODevice::ReadWrite)) {
         d->lost = false;
         d->dropStaleInput();

@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using velmor::Velmorcomm;
 using zdk::SimProcess;
 
@@ -336,6 +343,48 @@ private slots:
                      qPrintable(QStringLiteral("%1 ms for %2 ms of line time").arg(e.elapsedMs).arg(lineMs)));
         }
         QCOMPARE(paced.exchanges().size(), 3);
+    }
+
+    // A peer that sends far more noise ahead of its reply than the port's read buffer holds:
+    // the exchange works through it and takes the reply, and the request went out whole.
+    void replyBehindAFloodOfNoise() {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(master >= 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+        Velmorcomm c;
+        c.SetTimeout(2000);
+        c.SetPort(QString::fromLocal8Bit(ptsname(master)));
+        c.PortOpen();
+        QVERIFY(c.IsOpen());
+
+        const QByteArray expected = velmor::FrameCodec::encodeRequest({' ', ' ', ' ', "0080", {}});
+        const QByteArray reply =
+            velmor::FrameCodec::encodeReply({velmor::wire::kAck, ' ', velmor::wire::kStatusOk, ' ', "0080", "0014"});
+        QByteArray request;
+        std::thread peer([&] {
+            const QByteArray out = QByteArray(20000, 'z') + reply;
+            qsizetype sent = 0;
+            QElapsedTimer clock;
+            clock.start();
+            while (sent < out.size() && clock.elapsed() < 5000) {
+                pollfd p{master, short(request.size() < expected.size() ? POLLIN : POLLOUT), 0};
+                if (::poll(&p, 1, 50) <= 0)
+                    continue;
+                char buf[64];
+                if (request.size() < expected.size()) {
+                    if (const ssize_t n = ::read(master, buf, sizeof buf); n > 0)
+                        request.append(buf, n);
+                } else if (const ssize_t n = ::write(master, out.constData() + sent, size_t(out.size() - sent)); n > 0) {
+                    sent += n;
+                }
+            }
+        });
+        const Exchange e = transact(c, 0, QStringLiteral(" "), QStringLiteral("0080"));
+        peer.join();
+        QCOMPARE(request, expected);
+        QCOMPARE(e.reply, QString::fromLatin1(reply));
+        QVERIFY(!c.LineLost());
     }
 
     // The far end going away mid-run costs one time-out at most, never a hang or a crash; the
