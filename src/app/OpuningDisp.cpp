@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
 
 namespace zdk {
 
@@ -99,6 +100,13 @@ void OpuningDisp::setStatus(const QString &text) {
     if (statusLine->text() == text)
         return;
     statusLine->setText(text);
+    // A line longer than the room kept for it (a refused port, a line lost during the
+    // start-up read, a long port name): the window grows to show it whole.
+    if (statusLine->heightForWidth(statusLine->width()) > statusLine->height()) {
+        statusLine->setMinimumHeight(statusLine->heightForWidth(statusLine->width()));
+        layout()->activate();
+        resize(width(), std::max(height(), sizeHint().height()));
+    }
     if (isVisible())
         statusLine->repaint();
 }

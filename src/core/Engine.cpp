@@ -3,6 +3,7 @@
 #include "CoreUi.h"
 #include "LineWait.h"
 #include "MessageIds.h"
+#include "PortNotice.h"
 #include "Preferences.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
@@ -49,6 +50,7 @@ Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, Setti
     connect(&timer6, &QTimer::timeout, this, &Engine::Timer6_Timer);
     connect(&timer3, &QTimer::timeout, this, &Engine::Timer3_Timer);
     transfer.setKeyOperationHandler([this] { keyOperation(); });
+    transfer.setLineLostHandler([this] { awaitLostLine(); });
     // While a reply is awaited, the window system, repaints, timers and the end signals are
     // served; the tick guard keeps every other tick out.
     x.comm().SetWaitHook([] { LineWait::turn(); });
@@ -234,6 +236,21 @@ void Engine::Timer5_Timer() {
         }
     }
     afterWork();
+}
+
+// The line went away during the start-up read, with the splash up: it is opened again at the
+// recovery timer's pace, events being served meanwhile, until it is back or the session ends.
+void Engine::awaitLostLine() {
+    ui.splashStatus(
+        PortNotice::lineLostAtStart(store.get(QLatin1String(pref::Port), QLatin1String(pref::DefaultPort))));
+    for (;;) {
+        if (ended || x.exchangesStopped())
+            throw ExchangesStopped{};
+        if (port.reopenLostLine() || !x.comm().LineLost())
+            break;
+        LineWait::pause(timer5.interval());
+    }
+    ui.splashStatus({});
 }
 
 void Engine::Timer6_Timer() {

@@ -117,6 +117,7 @@ private:
     void runState(int state);
     void startupState();
     void keyOperation();
+    void awaitLostLine();
     void checkShutdown();
     std::optional<ReqWait> waitMailboxFree(int stallBoundMs);
     void tellNotSent(ReqWait why, int ch);

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,9 @@ void LineWait::eventsRan() {
     sinceEvents.start();
 }
 
-void LineWait::turn() {
+namespace {
+void serve() {
     if (!QCoreApplication::instance() || depth > 0)
-        return;
-    if (sinceEvents.isValid() && sinceEvents.elapsed() < kServeAfterMs)
         return;
     ++depth;
     struct Leave {
@@ -31,6 +32,23 @@ void LineWait::turn() {
         }
     } leave;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
+void LineWait::turn() {
+    if (sinceEvents.isValid() && sinceEvents.elapsed() < kServeAfterMs)
+        return;
+    serve();
+}
+
+void LineWait::pause(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 left = ms; left > 0; left = ms - clock.elapsed()) {
+        serve();
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kPauseStepMs, std::max<qint64>(left, 1))));
+    }
+    serve();
 }
 
 bool LineWait::serving() {

@@ -28,6 +28,11 @@ public:
     // A turn of the wait hook: serves the pending events once, holding back the operator's
     // input, when they have not run for kServeAfterMs.
     static void turn();
+    // A wait with nothing on the line (a line that went away, waited for inside a job):
+    // serves the pending events, holding back the operator's input, every kPauseStepMs or so
+    // for about ms milliseconds.
+    static void pause(int ms);
+    static constexpr int kPauseStepMs = 20;
     // True while a turn serves events.
     static bool serving();
 

@@ -73,8 +73,9 @@ inline constexpr int PortNotOpened = 988;        // %1 the port, %2 the reason
 inline constexpr int PortAccessRefused = 989;    // %1 the port, %2 the system's reason
 inline constexpr int PortNoSuchDevice = 990;
 inline constexpr int PortNotSerialDevice = 991;
+inline constexpr int LineLostAtStart = 992;      // %1 the port: lost during the start-up read
 
 inline constexpr int First = 900;
-inline constexpr int Last = 991;
+inline constexpr int Last = 992;
 
 } // namespace zdk::MsgId

@@ -16,6 +16,10 @@ QString PortNotice::searching(const QString &port) {
     return LoadResString(MsgId::SearchingLine).arg(portLabel(port));
 }
 
+QString PortNotice::lineLostAtStart(const QString &port) {
+    return LoadResString(MsgId::LineLostAtStart).arg(portLabel(port));
+}
+
 QString PortNotice::searchFailed(const QString &port, bool anyReply) {
     return LoadResString(anyReply ? MsgId::NoPositiveAnswer : MsgId::NoInstrumentAnswered)
         .arg(portLabel(port));

@@ -13,6 +13,8 @@ class PortNotice {
 public:
     static QString portLabel(const QString &port);
     static QString searching(const QString &port);
+    // The line went away during the start-up read, which waits for it.
+    static QString lineLostAtStart(const QString &port);
     // After a failed search: anyReply tells whether anything at all came back.
     static QString searchFailed(const QString &port, bool anyReply);
     static QString notOpened(const QString &port, velmor::PortFault fault, const QString &reason);

@@ -35,8 +35,17 @@ void SettingTransfer::Setdata_read() {
     x.comm().PrepareRead1();
     x.comm().PrepareRead2();
     int progress = 0;
-    for (int ch = 0; ch < kChannels; ++ch)
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const int before = progress;
         readChannel(ch, progress);
+        // An unplugged adapter is no absent instrument: once the line is back, this channel
+        // (not read, or read in part) is read again, and the read goes on from there.
+        while (onLineLost && x.comm().LineLost()) {
+            onLineLost();
+            progress = before;
+            readChannel(ch, progress);
+        }
+    }
     x.ui().splashProgress(progress, kProgressMaximum);
 }
 

@@ -42,6 +42,12 @@ public:
     // keys (the engine shows the key-operation text for 2 s).
     void setKeyOperationHandler(std::function<void()> handler) { onKeyOperation = std::move(handler); }
 
+    // Called when the line itself went away during the start-up read: returns once it is
+    // back (the channel being read is then read again); throws ExchangesStopped when the
+    // session ends meanwhile. Without it the read goes on, and every channel not yet read
+    // counts as not connected.
+    void setLineLostHandler(std::function<void()> handler) { onLineLost = std::move(handler); }
+
     // State 0: reads every value of every channel (or fills the demonstration values) and
     // fixes NotConnect_flag.
     void Setdata_read();
@@ -69,6 +75,7 @@ private:
     AccessCode access;
     bool accessProblemShown = false;
     std::function<void()> onKeyOperation;
+    std::function<void()> onLineLost;
 };
 
 // Posts a single-item write of the current setting operation: item Set_item of channel

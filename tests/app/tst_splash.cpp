@@ -17,6 +17,16 @@
 
 using namespace zdk;
 
+namespace {
+// The monitor's windows on a settings file of their own.
+struct Windows {
+    QTemporaryDir dir;
+    SharedTables t;
+    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    MonitorWindow w{t, store, nullptr};
+};
+} // namespace
+
 class TestSplash : public QObject {
     Q_OBJECT
 private slots:
@@ -27,10 +37,8 @@ private slots:
     // until the start-up read has ended. While the search runs the splash names the port it
     // searches; the dialog opens with the line that says why, naming that port.
     void dialogOverSplash() {
-        QTemporaryDir dir;
-        SharedTables t;
-        SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
-        MonitorWindow w(t, store, nullptr);
+        Windows windows;
+        MonitorWindow &w = windows.w;
         w.splashShow();
         QPointer<OpuningDisp> splash = w.splash();
         QVERIFY(splash && splash->isVisible());
@@ -71,6 +79,35 @@ private slots:
         QCOMPARE(splash->progressBar()->value(), 3610);
         w.splashClose();
         QVERIFY(!splash);
+    }
+
+    // The longest lines the splash is given (a refused port, a line lost during the start-up
+    // read) show whole, in both languages, on the splash as it is laid out.
+    void statusLinesShowWhole_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addRow("English") << Language::English;
+        QTest::addRow("Japanese") << Language::Japanese;
+    }
+    void statusLinesShowWhole() {
+        QFETCH(Language, language);
+        setLanguage(language);
+        const auto restore = qScopeGuard([] { setLanguage(Language::English); });
+        Windows windows;
+        MonitorWindow &w = windows.w;
+        w.splashShow();
+        QPointer<OpuningDisp> splash = w.splash();
+        auto *statusLine = splash->findChild<QLabel *>(QStringLiteral("Label_status"));
+        const QString port = QStringLiteral("ttyUSB0");
+        for (const QString &text :
+             {PortNotice::lineLostAtStart(port),
+              PortNotice::notOpened(port, velmor::PortFault::PermissionDenied, QStringLiteral("Permission denied"))}) {
+            w.splashStatus(text);
+            QApplication::processEvents();
+            QCOMPARE(statusLine->text(), text);
+            QVERIFY2(statusLine->heightForWidth(statusLine->width()) <= statusLine->height(), qPrintable(text));
+            QVERIFY(splash->rect().contains(statusLine->geometry()));
+        }
+        w.splashClose();
     }
 };
 

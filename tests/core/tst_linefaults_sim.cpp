@@ -2,16 +2,30 @@
 // address search, channels that keep refusing, a re-read that falls between two channels of a
 // series, and the line itself going away and coming back under another device.
 #include "DevLink.h"
+#include "PortNotice.h"
 #include "SimRig.h"
 #include "StringTable.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
 
 using namespace zdk;
 using namespace zdk::test;
 using zdk::DevLink;
 
 #define START(rig, ...) QVERIFY2((rig).start(__VA_ARGS__), qPrintable((rig).error()))
+// Starts the rig's simulator behind the link under /dev and sets the port up through the link
+// (the test is skipped where no link can be made there).
+#define START_THROUGH(link, rig, arguments)                                                        \
+    do {                                                                                           \
+        QVERIFY2((rig).sim.start(arguments), qPrintable((rig).sim.errorString()));                  \
+        if (!(link).pointAt((rig).sim.ptyPath()))                                                   \
+            QSKIP("cannot create a link under /dev (the test needs root)");                         \
+        (rig).store.set(QStringLiteral("Port"), (link).portName());                                 \
+        (rig).t.Timeout_no = 1;                                                                     \
+        QCOMPARE((rig).engine.Comm_setting(), QStringLiteral("ok"));                                \
+    } while (false)
 
 namespace {
 
@@ -132,12 +146,7 @@ private slots:
     void lineGoneAndBack() {
         DevLink link;
         SimRig rig;
-        QVERIFY2(rig.sim.start(kTwoChannels), qPrintable(rig.sim.errorString()));
-        if (!link.pointAt(rig.sim.ptyPath()))
-            QSKIP("cannot create a link under /dev (the test needs root)");
-        rig.store.set(QStringLiteral("Port"), link.portName());
-        rig.t.Timeout_no = 1;
-        QCOMPARE(rig.engine.Comm_setting(), QStringLiteral("ok"));
+        START_THROUGH(link, rig, kTwoChannels);
         rig.connectOnly({0, 2});
         rig.tick(4);
         QVERIFY(rig.history.entries.isEmpty());
@@ -177,6 +186,73 @@ private slots:
         QVERIFY(!rig.ui.commErrorText);
         QVERIFY(!rig.engine.recoveryTimerActive());
         QVERIFY(rig.ui.messages.isEmpty());
+    }
+
+    // The line goes away during the start-up read and comes back as another device behind
+    // the same link. The read waits for it (the splash says so), reads the channel it was at
+    // again from its probe on, and goes on: every instrument of the line is connected, none
+    // is taken for absent.
+    void lineLostDuringStartupRead() {
+        const QStringList allChannels = {"--channels", "all", "--no-drift"};
+        DevLink link;
+        SimRig rig;
+        START_THROUGH(link, rig, allChannels);
+        rig.engine.setIntervals({2000, 1, 200, 500});
+        rig.engine.setAccessCode(AccessCode::fromText(QStringLiteral("1A2B")));
+
+        // Served while the read runs: the line goes, and a while later another one is there.
+        SimProcess next;
+        bool nextStarted = false;
+        QTimer::singleShot(50, [&] { rig.sim.stop(); });
+        QTimer::singleShot(700, [&] {
+            nextStarted = next.start(allChannels) && link.pointAt(next.ptyPath());
+        });
+        rig.t.Comm_state = 0;
+        rig.engine.Timer4_Timer(); // the start-up read, in one tick
+        QVERIFY(nextStarted);
+
+        QCOMPARE(int(rig.t.Comm_state), 1);
+        QCOMPARE(int(std::count(rig.t.NotConnect_flag.begin(), rig.t.NotConnect_flag.end(), 0)), kChannels);
+        const QList<SimExchange> after = next.exchanges();
+        QVERIFY(!after.isEmpty());
+        const int resumedAt = after.first().channel;
+        QVERIFY2(resumedAt > 0, "the line went away before the first channel was read");
+        QCOMPARE(after.first().code, QStringLiteral("0000")); // the probe of that channel
+        for (int ch = resumedAt; ch < kChannels; ++ch)
+            QVERIFY2(std::count_if(after.begin(), after.end(), [ch](const SimExchange &e) { return e.channel == ch; }) >= 29,
+                     qPrintable(QStringLiteral("channel %1").arg(ch)));
+        QVERIFY(rig.ui.splashTexts.contains(PortNotice::lineLostAtStart(link.portName())));
+        QCOMPARE(rig.ui.splashTexts.last(), QString());
+        QVERIFY(rig.ui.messages.isEmpty());
+        QVERIFY(!rig.comm.LineLost());
+    }
+
+    // The line goes away during the start-up read and stays away: an end of the session ends
+    // the wait, and the shut-down runs once, when the tick has ended.
+    void endWhileWaitingForTheLine() {
+        SimRig rig;
+        START(rig, {"--channels", "all", "--no-drift"});
+        const QString port = rig.sim.ptyPath();
+        rig.engine.setIntervals({2000, 1, 200, 500});
+        QElapsedTimer clock;
+        int ends = 0;
+        qint64 askedAt = -1, endedAt = -1;
+        QTimer::singleShot(50, [&] { rig.sim.stop(); });
+        QTimer::singleShot(600, [&] {
+            askedAt = clock.elapsed();
+            rig.engine.endSession([&] {
+                ++ends;
+                endedAt = clock.elapsed();
+                rig.engine.closePortAtExit();
+            });
+        });
+        rig.t.Comm_state = 0;
+        clock.start();
+        rig.engine.Timer4_Timer();
+        QCOMPARE(ends, 1);
+        QVERIFY(askedAt >= 0);
+        QVERIFY2(endedAt - askedAt < 1000, qPrintable(QStringLiteral("%1 ms").arg(endedAt - askedAt)));
+        QVERIFY(rig.ui.splashTexts.contains(PortNotice::lineLostAtStart(port)));
     }
 };
 
