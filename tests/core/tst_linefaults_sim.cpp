@@ -200,13 +200,20 @@ private slots:
         rig.engine.setIntervals({2000, 1, 200, 500});
         rig.engine.setAccessCode(AccessCode::fromText(QStringLiteral("1A2B")));
 
-        // Served while the read runs: the line goes, and a while later another one is there.
+        // Served while the read runs: the line goes once channel 3 is being read, and a while
+        // later another one is there.
         SimProcess next;
         bool nextStarted = false;
-        QTimer::singleShot(50, [&] { rig.sim.stop(); });
-        QTimer::singleShot(700, [&] {
-            nextStarted = next.start(allChannels) && link.pointAt(next.ptyPath());
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            const QList<SimExchange> seen = rig.sim.exchanges();
+            if (seen.isEmpty() || seen.last().channel < 3)
+                return;
+            watch.stop();
+            rig.sim.stop();
+            QTimer::singleShot(600, [&] { nextStarted = next.start(allChannels) && link.pointAt(next.ptyPath()); });
         });
+        watch.start(10);
         rig.t.Comm_state = 0;
         rig.engine.Timer4_Timer(); // the start-up read, in one tick
         QVERIFY(nextStarted);
@@ -216,7 +223,7 @@ private slots:
         const QList<SimExchange> after = next.exchanges();
         QVERIFY(!after.isEmpty());
         const int resumedAt = after.first().channel;
-        QVERIFY2(resumedAt > 0, "the line went away before the first channel was read");
+        QVERIFY(resumedAt >= 3);
         QCOMPARE(after.first().code, QStringLiteral("0000")); // the probe of that channel
         for (int ch = resumedAt; ch < kChannels; ++ch)
             QVERIFY2(std::count_if(after.begin(), after.end(), [ch](const SimExchange &e) { return e.channel == ch; }) >= 29,
