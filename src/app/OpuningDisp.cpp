@@ -102,8 +102,8 @@ void OpuningDisp::setStatus(const QString &text) {
     statusLine->setText(text);
     // A line longer than the room kept for it (a refused port, a line lost during the
     // start-up read, a long port name): the window grows to show it whole.
-    if (statusLine->heightForWidth(statusLine->width()) > statusLine->height()) {
-        statusLine->setMinimumHeight(statusLine->heightForWidth(statusLine->width()));
+    if (const int needed = statusLine->heightForWidth(statusLine->width()); needed > statusLine->height()) {
+        statusLine->setMinimumHeight(needed);
         layout()->activate();
         resize(width(), std::max(height(), sizeHint().height()));
     }
