@@ -114,17 +114,23 @@ void Poller::recoveryProbe(int ch) {
     SharedTables &t = x.tables();
     CoreUi &ui = x.ui();
     const QString reply = x.transact(ch, cmd::Read, t.Para_code[ItemPV], {}, kModeNormal);
+    const ReplyClass cls = classifyReply(reply);
+    if (cls != ReplyClass::Positive) {
+        // The channel stays in error and is counted down again: three more recovery ticks with
+        // its polls answered, then the next probe. (Left at 0, a channel whose one probe met a
+        // refusal or a spoiled reply would stay in error for good while answering every poll.)
+        t.Retry_count[ch] = kRetryTicks;
+    }
     if (reply.isEmpty())
         return;
     t.NoReply_flag = 0;
-    const ReplyClass cls = classifyReply(reply);
     if (cls == ReplyClass::NoReply) {
         t.NoReply_flag = -1; // a text that is no reply: the error text stays as it is
         return;
     }
     x.react(cls, reply, ch, ItemPV);
     if (cls != ReplyClass::Positive)
-        return; // no further probe until a later silent poll starts the countdown again
+        return;
     t.CommErr_flag[ch] = 0;
     x.history().History_Write(QString(), ch, -1);
     t.ErrHist_flag[ch] = 0;

@@ -34,7 +34,8 @@ public:
     void statecomchk(int ch, bool freshStatus = true);
 
     // The recovery tick: counts down the channels in error whose polls are answered again
-    // and probes each whose count reaches 0.
+    // and probes each whose count reaches 0. A probe that is not answered positively starts
+    // the count again.
     void recoveryTick();
 
 private:

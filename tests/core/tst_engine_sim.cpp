@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(rig.history.entries[1].ch, 2);
     }
 
-    // A refused recovery probe leaves the channel in error with no further probe.
+    // A refused recovery probe leaves the channel in error and counts it down again: with its
+    // polls answered, the third recovery tick after it probes again and ends the error.
     void negativeRecoveryProbe() {
         SimRig rig;
         START_POLLING_0_2(rig);
@@ -131,11 +132,15 @@ private slots:
         QVERIFY(rig.sim.ok("normal 2"));
         rig.tick(14); // its polls are answered
         mark = rig.mark();
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 2; ++i)
             rig.engine.Timer5_Timer();
         QCOMPARE(rig.since(mark).size(), 0);
         QCOMPARE(int(rig.t.CommErr_flag[2]), 1);
-        QVERIFY(rig.engine.recoveryTimerActive());
+        rig.engine.Timer5_Timer();
+        QCOMPARE(SimRig::text(rig.since(mark)), QStringList{"2 _ 0080 - ACK"});
+        QCOMPARE(int(rig.t.CommErr_flag[2]), 0);
+        QVERIFY(!rig.engine.recoveryTimerActive());
+        QCOMPARE(rig.history.count(QString(), 2), 2); // the error and its release
     }
 
     // A value beyond the instrument's limit: the instrument clamps it and the read-back puts

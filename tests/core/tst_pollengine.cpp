@@ -171,44 +171,56 @@ private slots:
         QCOMPARE(rig.history.entries[1].state, -1);
     }
 
-    // A refused probe leaves the channel in error although its polls are answered; only
-    // another silent poll and a later positive probe end it.
-    void negativeProbe() {
+    // A probe that is not answered positively (refused, spoiled or silent) leaves the channel
+    // in error and counts it down again: while its polls are answered, the third recovery tick
+    // after it probes again, and a positive probe ends the error.
+    void probeNotPositive_data() {
+        QTest::addColumn<QString>("reply"); // "nak", "checksum", "garbled" or "" (none)
+        QTest::addColumn<QString>("kind");  // the history entry it writes, "-" none
+        QTest::newRow("negative") << "nak" << "NAK";
+        QTest::newRow("check-sum error") << "checksum" << "CHKSUM";
+        QTest::newRow("garbled") << "garbled" << "-";
+        QTest::newRow("no reply") << "" << "-";
+    }
+    void probeNotPositive() {
+        QFETCH(QString, reply);
+        QFETCH(QString, kind);
         EngineRig rig;
         rig.connectOnly({0});
         rig.line.connected.remove(0);
         rig.tick();
         rig.line.connected.insert(0);
         rig.tick();
-        bool refuse = true;
+        bool spoil = true;
         rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
-            if (refuse && c.code == "0080")
+            if (!spoil || c.code != "0080")
+                return std::nullopt;
+            spoil = false; // the next probe is answered
+            if (reply == "nak")
                 return FakeLine::nak(c.ch);
-            return std::nullopt;
+            if (reply == "checksum")
+                return FakeLine::checksum(c.ch);
+            return reply == "garbled" ? QStringLiteral("?!") : QString();
         };
-        rig.engine.Timer5_Timer();
-        rig.engine.Timer5_Timer();
-        rig.engine.Timer5_Timer();
-        QCOMPARE(int(rig.t.CommErr_flag[0]), 1);
-        QCOMPARE(rig.history.count("NAK", 0), 1);
-        QCOMPARE(int(rig.t.Retry_count[0]), 0);
-        refuse = false;
-        const int mark = rig.line.calls.size();
-        for (int i = 0; i < 5; ++i)
-            rig.engine.Timer5_Timer();
-        QCOMPARE(rig.line.calls.size(), mark); // no further probe
-        QVERIFY(rig.engine.recoveryTimerActive());
-        rig.tick(3);
-        QCOMPARE(int(rig.t.CommErr_flag[0]), 1);
-
-        rig.line.connected.remove(0);
-        rig.tick();
-        rig.line.connected.insert(0);
-        rig.tick();
+        int mark = rig.line.calls.size();
         for (int i = 0; i < 3; ++i)
             rig.engine.Timer5_Timer();
+        QCOMPARE(rig.line.calls.size(), mark + 1); // the probe
+        QCOMPARE(int(rig.t.CommErr_flag[0]), 1);
+        QCOMPARE(int(rig.t.Retry_count[0]), 3);
+        QCOMPARE(rig.history.count("NAK", 0), kind == "NAK" ? 1 : 0);
+        QCOMPARE(rig.history.count("CHKSUM", 0), kind == "CHKSUM" ? 1 : 0);
+
+        mark = rig.line.calls.size();
+        rig.engine.Timer5_Timer();
+        rig.engine.Timer5_Timer();
+        QCOMPARE(rig.line.calls.size(), mark); // counted down, no probe yet
+        rig.engine.Timer5_Timer();
+        QCOMPARE(rig.line.calls.size(), mark + 1);
         QCOMPARE(int(rig.t.CommErr_flag[0]), 0);
-        QCOMPARE(rig.history.count(QString(), 0), 2);
+        QCOMPARE(int(rig.t.CommErr_count), 0);
+        QVERIFY(!rig.engine.recoveryTimerActive());
+        QCOMPARE(rig.history.count(QString(), 0), 2); // the error and its release
     }
 
     // Negative and check-sum poll replies only write history and the panel.

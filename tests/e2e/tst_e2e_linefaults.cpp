@@ -1,11 +1,13 @@
 // The built monitor, headless, on a line that misbehaves: a channel that keeps refusing for
-// seconds, and the whole line going away (the adapter unplugged) and coming back as another
-// device behind the same device link. What counts is the alarm-history file of the run.
+// seconds, a channel whose recovery probe meets a spoiled reply, and the whole line going away
+// (the adapter unplugged) and coming back as another device behind the same device link. What
+// counts is the alarm-history file of the run.
 #include "DevLink.h"
 #include "SettingsStore.h"
 #include "SimProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -20,6 +22,8 @@ using zdk::SimProcess;
 namespace {
 
 constexpr int kWaitMs = 60000;
+const QString kOccurred = QStringLiteral("Communication error has occurred.");
+const QString kReleased = QStringLiteral("Communication error has been released.");
 const QStringList kSimArguments = {"--channels", "0,2", "--access-code", "5A3C", "--no-drift"};
 
 } // namespace
@@ -49,6 +53,12 @@ class TestLineFaults : public QObject {
                  (fault.isEmpty() ? e.reply == QLatin1String("ACK") : e.fault == fault);
         return n;
     }
+    bool startMonitor(QProcess &monitor) const {
+        monitor.setProcessEnvironment(home.environment());
+        monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
+        return monitor.waitForStarted();
+    }
     // Channel 2 refuses for a few seconds and at least `times` polls.
     static void refuseFor(SimProcess &sim, const QString &fault, int times) {
         const int mark = sim.exchanges().size();
@@ -68,16 +78,53 @@ private slots:
         store.set(QStringLiteral("Time_Count"), QStringLiteral("5")); // 500 ms: a loaded machine is no silent line
     }
 
+    // Each run writes a history file of its own (two runs within a minute share its name).
+    void init() {
+        QDir history(home.programFolder() + QStringLiteral("/History"));
+        for (const QString &name : history.entryList(QDir::Files))
+            QVERIFY(history.remove(name));
+    }
+
+    // Channel 3 falls silent for a while and answers again; its first recovery probe meets
+    // check-sum errors. It is probed again once its polls have been answered for three more
+    // recovery ticks, and its communication error is released soon after the line is healthy.
+    void recoveryAfterSpoiledProbe() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--channels", "0-7", "--access-code", "5A3C", "--no-drift"}), qPrintable(sim.errorString()));
+        if (!link.pointAt(sim.ptyPath()))
+            QSKIP("cannot create a link under /dev (the test needs root)");
+        QProcess monitor;
+        QVERIFY(startMonitor(monitor));
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2) > 40, kWaitMs);
+
+        QVERIFY(sim.ok("silent 2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kOccurred).filter("\"Ch03\"").isEmpty(), kWaitMs);
+        QTest::qWait(2000);
+        QVERIFY(sim.ok("normal 2"));
+        QTest::qWait(1500);
+        QVERIFY(sim.ok("checksum 2"));
+        QTest::qWait(3500);
+        QVERIFY(historyLines(kReleased).filter("\"Ch03\"").isEmpty()); // every probe so far was spoiled
+        QVERIFY(sim.ok("normal 2"));
+        QElapsedTimer healthy;
+        healthy.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kReleased).filter("\"Ch03\"").isEmpty(), 10000);
+        qInfo("released %lld ms after the line was healthy", healthy.elapsed());
+        QVERIFY2(healthy.elapsed() < 6000, qPrintable(QString::number(healthy.elapsed())));
+        QCOMPARE(historyLines(kOccurred).size(), historyLines(kReleased).size());
+
+        monitor.terminate();
+        QVERIFY(monitor.waitForFinished(30000));
+        QCOMPARE(monitor.exitCode(), 0);
+    }
+
     void refusalsAndLostLine() {
         SimProcess sim;
         QVERIFY2(sim.start(kSimArguments), qPrintable(sim.errorString()));
         if (!link.pointAt(sim.ptyPath()))
             QSKIP("cannot create a link under /dev (the test needs root)");
         QProcess monitor;
-        monitor.setProcessEnvironment(home.environment());
-        monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
-        QVERIFY(monitor.waitForStarted());
+        QVERIFY(startMonitor(monitor));
         // Polling: channel 2's PV read more often than the start-up read does.
         QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 2) > 40, kWaitMs);
 
@@ -97,22 +144,20 @@ private slots:
 
         // The line goes away: each channel's communication error, once. (A reply late on a
         // busy machine may have cost a channel a short error before; it was released.)
-        const QString occurred = QStringLiteral("Communication error has occurred.");
-        const QString released = QStringLiteral("Communication error has been released.");
-        const int before = historyLines(occurred).size();
+        const int before = historyLines(kOccurred).size();
         sim.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(historyLines(occurred).size(), before + 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(historyLines(kOccurred).size(), before + 2, kWaitMs);
         QTest::qWait(2000); // the port is tried again meanwhile, with no new line
-        QCOMPARE(historyLines(occurred).size(), before + 2);
+        QCOMPARE(historyLines(kOccurred).size(), before + 2);
         for (const char *name : {"\"Ch01\"", "\"Ch03\""})
-            QVERIFY(!historyLines(occurred).filter(QLatin1String(name)).isEmpty());
+            QVERIFY(!historyLines(kOccurred).filter(QLatin1String(name)).isEmpty());
 
         // It comes back as another device behind the same link: polling resumes by itself and
         // every error is released.
         SimProcess next;
         QVERIFY2(next.start(kSimArguments), qPrintable(next.errorString()));
         QVERIFY(link.pointAt(next.ptyPath()));
-        QTRY_COMPARE_WITH_TIMEOUT(historyLines(released).size(), historyLines(occurred).size(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(historyLines(kReleased).size(), historyLines(kOccurred).size(), kWaitMs);
         QVERIFY(polls(next, 0) > 0 && polls(next, 2) > 0);
         QCOMPARE(monitor.state(), QProcess::Running);
 
