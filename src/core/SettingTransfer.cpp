@@ -145,19 +145,30 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
     const int w = t.Req_ch;
     if (!t.Demo_flag && validChannel(w) && t.NotConnect_flag[w] != 1) {
         const bool noAlarm = t.Opt3_data[w] & Opt3NoAlarm;
+        std::array<int, N> notTaken{};
+        std::size_t notTakenCount = 0;
         for (int item : order) {
             if (noAlarm && isAlarmItem(item))
                 continue;
             if (ticked && t.Option_Check_value[item - kFirstSetItem] != 1)
                 continue;
-            // No read-back, but a positive reply carries the value the controller keeps (it
-            // clamps into its own limits): stored as a read's would be, so the table and the
-            // windows show what the controller holds, not what a file asked for.
+            // A positive reply carries the value the controller keeps (it clamps into its own
+            // limits): stored as a read's would be, so the table and the windows show what the
+            // controller holds, not what a file asked for.
             QString reply;
             const ReplyClass cls =
                 x.exchange(w, cmd::Write, t.Para_code[item], hex4(t.Para_data[w][item]), kModeNormal, &reply);
             x.react(cls, reply, w, item);
+            if (cls != ReplyClass::Positive)
+                notTaken[notTakenCount++] = item;
         }
+        // An item the controller refused (or did not acknowledge) keeps the controller's own
+        // value: it is read back, so that the table, the windows and a setting file saved from
+        // them never hold a value the controller did not take. A read-back without reply ends
+        // them: the channel has gone silent.
+        for (std::size_t i = 0; i < notTakenCount; ++i)
+            if (x.read(w, notTaken[i], kModeNormal) == ReplyClass::NoReply)
+                break;
     }
     x.ui().setStatusPanel(4, {});
     t.Req_busy = 0;

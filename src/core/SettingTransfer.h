@@ -55,10 +55,11 @@ public:
     void ReadPara_setflg();
     // State 2: writes the item of the request to Req_ch and reads it back into its cell.
     void WritePara();
-    // State 3: writes the 28 setting items of Req_ch; clears panel 4 and Req_busy.
+    // State 3: writes the 28 setting items of Req_ch, then reads back each item that was not
+    // answered positively; clears panel 4 and Req_busy.
     void Setdata_write();
-    // State 4: writes the ticked items (Option_Check_value) to Req_ch; clears panel 4 and
-    // Req_busy.
+    // State 4: writes the ticked items (Option_Check_value) to Req_ch, with the same
+    // read-back; clears panel 4 and Req_busy.
     void Setdata_writeSel();
 
     // The demonstration values of every channel.

@@ -194,23 +194,66 @@ private slots:
         }
     }
 
-    // A write with no reply goes on with the next item.
-    void multiWriteGoesOnAfterSilence() {
+    // A multi-item write goes on after an item that is not taken, then reads back each such
+    // item, so that the cell holds the controller's value and not the refused one. A read-back
+    // without reply ends the read-backs (the channel has gone silent).
+    void multiWriteNotTaken_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("svWrite"); // the reply to the write of SV: nak, key, checksum, none
+        QTest::addColumn<bool>("svReadBack"); // the read-back of SV is answered
+        QTest::addColumn<QStringList>("readBacks"); // codes read after the writes
+        QTest::addColumn<int>("svAfter");
+        const QString sv = code(ItemSV), p = code(ItemP);
+        QTest::newRow("refused") << 3 << "nak" << true << QStringList{sv, p} << 500;
+        QTest::newRow("key operation") << 3 << "key" << true << QStringList{sv, p} << 500;
+        QTest::newRow("check-sum error") << 3 << "checksum" << true << QStringList{sv, p} << 500;
+        QTest::newRow("no reply") << 3 << "none" << true << QStringList{sv, p} << 500;
+        QTest::newRow("no reply, read-back silent too") << 3 << "none" << false << QStringList{sv} << 777;
+        QTest::newRow("ticked write, refused") << 4 << "nak" << true << QStringList{sv, p} << 500;
+    }
+    void multiWriteNotTaken() {
+        QFETCH(int, state);
+        QFETCH(QString, svWrite);
+        QFETCH(bool, svReadBack);
+        QFETCH(QStringList, readBacks);
+        QFETCH(int, svAfter);
         EngineRig rig;
         rig.connectOnly({0});
-        rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
-            if (c.code == code(ItemSV))
-                return QString();
-            if (c.code == code(ItemP))
-                return FakeLine::nak(c.ch);
-            return std::nullopt;
+        rig.line.set(0, ItemSV, 500); // what the controller holds
+        rig.line.set(0, ItemP, 25);
+        rig.t.Option_Check_value.fill(1);
+        rig.t.Para_data[0][ItemSV] = 777; // what the file or the batch asks for
+        rig.t.Para_data[0][ItemP] = 40;
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.code == code(ItemP) && c.command == QLatin1Char('P'))
+                return FakeLine::nak(c.ch, '2');
+            if (c.code != code(ItemSV))
+                return std::nullopt;
+            if (c.command == QLatin1Char(' '))
+                return svReadBack ? std::nullopt : std::optional<QString>(QString());
+            if (svWrite == "nak")
+                return FakeLine::nak(c.ch, '2');
+            if (svWrite == "key")
+                return FakeLine::nak(c.ch, '5');
+            if (svWrite == "checksum")
+                return FakeLine::checksum(c.ch);
+            return QString();
         };
-        postSeriesWrite(rig.t, 3, 0);
+        postSeriesWrite(rig.t, state, 0);
         rig.tick();
-        QCOMPARE(rig.line.calls.size(), 28);
-        QCOMPARE(rig.history.count("NAK", 0), 1);
-        QCOMPARE(int(rig.t.NoReply_flag), 0); // the later writes were answered
-        QVERIFY(rig.ui.commErrorText);
+        const int writes = state == 3 ? 28 : 26;
+        QCOMPARE(rig.line.calls.size(), writes + readBacks.size());
+        QStringList read;
+        for (const FakeLine::Call &c : rig.line.calls.mid(writes)) {
+            QCOMPARE(c.command, QLatin1Char(' '));
+            read << c.code;
+        }
+        QCOMPARE(read, readBacks);
+        QCOMPARE(int(rig.t.Para_data[0][ItemSV]), svAfter);
+        QCOMPARE(int(rig.t.Para_data[0][ItemP]), readBacks.size() > 1 ? 25 : 40);
+        QCOMPARE(rig.history.count("NAK", 0), 1); // one entry while the channel keeps refusing
+        QVERIFY(!rig.ui.keyOperationText);      // the key text belongs to single-item writes
+        QCOMPARE(int(rig.t.Req_busy), 0);
     }
 
     // A single-item write with read-back: the instrument's value ends up in the cell; a
