@@ -24,9 +24,8 @@ SessionEnd::SessionEnd(std::function<void()> onEnd, QObject *parent) : QObject(p
         char buffer[16];
         while (::read(pipeEnds[1], buffer, sizeof buffer) > 0) {
         }
-        if (ending)
-            return;
-        ending = true;
+        // Every request is handed on: one that comes while an earlier one still waits for
+        // the running job ends the program at once if it can.
         this->onEnd();
     });
     struct sigaction sa {};

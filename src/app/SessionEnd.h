@@ -1,7 +1,7 @@
 // The end of the user's session: SIGTERM, SIGHUP and SIGINT end the program through its
 // shut-down path (preferences saved, port closed) instead of killing it mid-write. The
-// signal only writes a byte to a pipe; the handler runs on the UI thread, after the tick
-// that was running.
+// signal only writes a byte to a pipe; the handler runs on the UI thread. Each signal is
+// handed on: the engine ends the program at once, or after the job waiting on the line.
 #pragma once
 
 #include <QObject>
@@ -20,7 +20,6 @@ public:
 private:
     std::function<void()> onEnd;
     QSocketNotifier *notifier = nullptr;
-    bool ending = false;
 };
 
 } // namespace zdk

@@ -45,8 +45,15 @@ Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, Setti
     // A tick that is due (the previous one outlasted the interval) runs at once, without
     // waiting for a coarse timer's slack.
     timer4.setTimerType(Qt::PreciseTimer);
-    connect(&timer4, &QTimer::timeout, this, &Engine::Timer4_Timer);
-    connect(&timer5, &QTimer::timeout, this, &Engine::Timer5_Timer);
+    // Input set aside during a long tick is handled before the timers start another one.
+    connect(&timer4, &QTimer::timeout, this, [this] {
+        if (!LineWait::ticksHeld())
+            Timer4_Timer();
+    });
+    connect(&timer5, &QTimer::timeout, this, [this] {
+        if (!LineWait::ticksHeld())
+            Timer5_Timer();
+    });
     connect(&timer6, &QTimer::timeout, this, &Engine::Timer6_Timer);
     connect(&timer3, &QTimer::timeout, this, &Engine::Timer3_Timer);
     transfer.setKeyOperationHandler([this] { keyOperation(); });
@@ -90,7 +97,13 @@ void Engine::endSession(std::function<void()> end) {
         pendingEnd = std::move(end);
         return;
     }
+    pendingEnd = nullptr; // a later request, outside the wait that took the first one
     end();
+}
+
+void Engine::honourEnd() const {
+    if (ended || x.exchangesStopped())
+        throw ExchangesStopped{};
 }
 
 void Engine::afterWork() {
@@ -196,6 +209,8 @@ void Engine::runState(int state) {
 
 void Engine::startupState() {
     transfer.Setdata_read();
+    // An end asked for during the read's last exchange: no window opens, no logging resumes.
+    honourEnd();
     ui.splashClose();
     ui.showMainWindow();
     poll.Data_read();
@@ -213,8 +228,10 @@ void Engine::startupState() {
         const bool connected = t.NotConnect_flag[ch] != 1;
         ui.setLogCheck(ch, connected, connected);
     }
-    if (resumeLogging)
+    if (resumeLogging) {
+        honourEnd(); // the resume may ask a question or open a file dialog
         ui.Command1_Click(0);
+    }
     t.Comm_state = 1;
 }
 
@@ -244,11 +261,10 @@ void Engine::awaitLostLine() {
     ui.splashStatus(
         PortNotice::lineLostAtStart(store.get(QLatin1String(pref::Port), QLatin1String(pref::DefaultPort))));
     for (;;) {
-        if (ended || x.exchangesStopped())
-            throw ExchangesStopped{};
+        honourEnd();
         if (port.reopenLostLine() || !x.comm().LineLost())
             break;
-        LineWait::pause(timer5.interval());
+        LineWait::pause(timer5.interval(), [this] { return ended || x.exchangesStopped(); });
     }
     ui.splashStatus({});
 }

@@ -67,7 +67,9 @@ public:
     // The end of the session (SIGTERM, SIGHUP, SIGINT): no exchange is made any more, and
     // `end` (the shut-down path) runs now, or, when the request came while an exchange was
     // waiting for its reply, once the running job has stopped at its next exchange boundary
-    // and the tick has ended.
+    // and the tick has ended. A job that has stopped takes no modal step (the communication
+    // dialog of a failed search, the logging resume). A repeated request outside such a wait
+    // runs `end` at once.
     void endSession(std::function<void()> end);
 
     // The end of the program: every timer stops and no tick does any more work, then the
@@ -118,6 +120,9 @@ private:
     void startupState();
     void keyOperation();
     void awaitLostLine();
+    // The session is ending: the job stops here (throws ExchangesStopped), before any modal
+    // step it would take next.
+    void honourEnd() const;
     void checkShutdown();
     std::optional<ReqWait> waitMailboxFree(int stallBoundMs);
     void tellNotSent(ReqWait why, int ch);

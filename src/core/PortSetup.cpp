@@ -55,6 +55,10 @@ QString PortSetup::Comm_open(const QString &port, const QString &speed) {
     }
     if (t.SearchFail_flag)
         return {};
+    // The session ended during the search (its last probe, say): no dialog that would hold
+    // the shut-down up.
+    if (x.exchangesStopped())
+        throw ExchangesStopped{};
 
     // Why the dialog opens, on the splash behind it and in the dialog itself.
     const QString why = comm.OpenFault() != velmor::PortFault::None

@@ -92,7 +92,11 @@ QString Preferences::save() {
     store.set(name(Logtim), number(ui.loggingInterval()));
     store.set(name(SSTab1), number(ui.oneChannelTab()));
     store.set(name(SSTab2), number(ui.mainTab()));
-    store.set(name(LogFilename), ui.savenameText());
+    // The logging file label is filled by the engine's start-up state (state 0, after the
+    // port set-up, state 6): a session that ends before it keeps the stored name, which the
+    // next start resumes logging into.
+    if (t.Comm_state != 0 && t.Comm_state != 6)
+        store.set(name(LogFilename), ui.savenameText());
     store.set(name(Check1), flagText(ui.continueSave()));
     for (int ch = 0; ch < kChannels; ++ch)
         store.set(logName(ch), flagText(ui.logCheck(ch)));

@@ -103,6 +103,10 @@ bool SubDisp_AllSaveLoad::anyAutoTuning() const {
     return false;
 }
 
+int SubDisp_AllSaveLoad::busyFlag() const {
+    return t.Req_busy != 0 || (seriesRunning && seriesRunning()) ? -1 : 0;
+}
+
 void SubDisp_AllSaveLoad::setButtonsEnabled(bool enabled) {
     for (QPushButton *b : buttons)
         b->setEnabled(enabled);
@@ -129,13 +133,13 @@ void SubDisp_AllSaveLoad::load() {
         Prompt::refusal(this, LoadResString(kATLoadText));
         return;
     }
-    if (!SettingFilePrompts::confirmLoad(this, t.Req_busy, kOvertypeText))
+    if (!SettingFilePrompts::confirmLoad(this, busyFlag(), kOvertypeText))
         return;
 
     setButtonsEnabled(false);
     QVector<SettingBlock> blocks;
     const QString path = SettingFilePrompts::askOpenPath(this);
-    if (!path.isEmpty() && readFile(path, blocks) && !SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
+    if (!path.isEmpty() && readFile(path, blocks) && !SettingFilePrompts::refuseWhileBusy(this, busyFlag()))
         handOver(blocks);
     nextName->clear();
     loadingLabel->hide();

@@ -52,6 +52,9 @@ public:
 
     // A load is handing channels to the engine.
     bool loading() const { return busy; }
+    // Tells whether any window is handing a series of channels to the engine (this window's
+    // load or the All-channels transmission): a load asked for meanwhile is refused.
+    void setSeriesRunning(std::function<bool()> running) { seriesRunning = std::move(running); }
 
     QPushButton *Command1(int index) const { return buttons.at(index); }
     QLabel *Label1(int index) const { return index == 0 ? title : loadingLabel; }
@@ -74,7 +77,11 @@ private:
     SharedTables &t;
     ChannelNames &names;
     CoreUi &ui;
+    // Req_busy as the busy refusal reads it: set while any series runs.
+    int busyFlag() const;
+
     SeriesWait wait;
+    std::function<bool()> seriesRunning;
     bool busy = false;
     QLabel *title = nullptr;
     QLabel *loadingLabel = nullptr;

@@ -87,9 +87,11 @@ void AllChannelsTab::refuseAutoTuning(int ch) {
 }
 
 void AllChannelsTab::transmit() {
-    // One series at a time: a second one would take the mailbox slot the first one waits on.
+    // One series at a time: a second one would take the mailbox slot the first one waits on,
+    // or start between two of its channels and hand its own over in turn with them.
     const auto busy = [this] {
-        return SettingFilePrompts::refuseWhileBusy(this, sending || t.Req_busy != 0 ? -1 : 0);
+        const bool running = sending || t.Req_busy != 0 || (seriesRunning && seriesRunning());
+        return SettingFilePrompts::refuseWhileBusy(this, running ? -1 : 0);
     };
     if (busy())
         return;

@@ -57,6 +57,10 @@ public:
     ~AllChannelsTab() override;
 
     void setSeriesWait(SeriesWait wait) { seriesWait = std::move(wait); }
+    // Tells whether any window is handing a series of channels to the engine (this tab's
+    // transmission or the all-channel file load): a transmission asked for meanwhile is
+    // refused.
+    void setSeriesRunning(std::function<bool()> running) { seriesRunning = std::move(running); }
     // The tab's captioned controls, under their names, for the window's caption list (the
     // tab has already applied them once when it was built).
     void registerCaptions(CaptionTargets &targets);
@@ -113,6 +117,7 @@ private:
     CoreUi &ui;
     SettingsStore &store;
     SeriesWait seriesWait;
+    std::function<bool()> seriesRunning;
     bool sending = false;
     std::array<RowControls, allch::kIndexes> rows{};
     std::array<QPushButton *, 3> commands{};

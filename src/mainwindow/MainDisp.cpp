@@ -90,8 +90,7 @@ MainDisp::MainDisp(SharedTables &tables, SettingsStore &settings, velmor::Velmor
     // saved at exit) and the alarm history (every entry goes into its grid).
     alarmColors = new SubDisp_Alarm(t, store, this);
     history = new SubDisp_History(t, this);
-    writes.setSeriesRunning(
-        [this] { return (allSaveLoad && allSaveLoad->loading()) || (view5 && view5->transmitting()); });
+    writes.setSeriesRunning([this] { return seriesRunning(); });
     // A 28-item write shows its activity text when it goes into the mailbox (again, when it
     // had to wait and another write has ended meanwhile).
     writes.setRowPosted([this](int) { setStatusPanel(4, LoadResString(kChangingTextId)); });
@@ -121,6 +120,7 @@ void MainDisp::buildTabs(QWidget *central) {
     view2 = new SettingView(t, texts, names, tabs);
     logging = new LoggingTab(t, store, tabs);
     view5 = new AllChannelsTab(t, *this, store, tabs);
+    view5->setSeriesRunning([this] { return seriesRunning(); });
     view0->setUi(this);
     const char *const pageNames[TabCount] = {"MainDispTab", "OneChannelTab", "SettingTab",
                                              "ChartTab",    "LoggingTab",    "AllChannelsTab"};
@@ -187,17 +187,26 @@ void MainDisp::attachChannelNames(ChannelNames &reader) {
     saveLoad = new SubDisp_SaveLoad(t, reader, *this, this);
     saveLoad->setWritePoster([this](int ch) { writes.postRow(ch); });
     saveLoad->setChannelNames(names);
-    if (seriesWait)
-        allSaveLoad = new SubDisp_AllSaveLoad(t, reader, *this, seriesWait, this);
+    makeAllSaveLoad();
     enableMenus();
 }
 
 void MainDisp::setSeriesWait(SeriesWait wait) {
     seriesWait = std::move(wait);
     view5->setSeriesWait(seriesWait);
-    if (namesReader && !allSaveLoad && seriesWait)
-        allSaveLoad = new SubDisp_AllSaveLoad(t, *namesReader, *this, seriesWait, this);
+    makeAllSaveLoad();
     enableMenus();
+}
+
+void MainDisp::makeAllSaveLoad() {
+    if (!namesReader || allSaveLoad || !seriesWait)
+        return;
+    allSaveLoad = new SubDisp_AllSaveLoad(t, *namesReader, *this, seriesWait, this);
+    allSaveLoad->setSeriesRunning([this] { return seriesRunning(); });
+}
+
+bool MainDisp::seriesRunning() const {
+    return (allSaveLoad && allSaveLoad->loading()) || (view5 && view5->transmitting());
 }
 
 QWidget *MainDisp::tabPage(int tab) const {

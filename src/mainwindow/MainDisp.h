@@ -239,6 +239,12 @@ private:
     int beginRowChange(int row);
     bool autoTuning(int ch) const;
     void openEntry(const QString &currentText);
+    // The all-channel setting-file window, once the channel-name reader and the series wait
+    // are both there.
+    void makeAllSaveLoad();
+    // A window is handing a series of channels to the engine (the all-channel file load or
+    // the All-channels transmission): no other series starts, and single writes wait.
+    bool seriesRunning() const;
     std::unique_ptr<QPrinter> makePrinter() const;
 
     SharedTables &t;

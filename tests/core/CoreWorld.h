@@ -27,6 +27,7 @@ struct CoreWorld {
     QDateTime clock{QDate(2024, 3, 5), QTime(9, 7, 0)};
 
     CoreWorld() {
+        t.Comm_state = 1; // past the start-up state, as at an operator's exit
         QDir(dir.path()).mkdir(QStringLiteral("History"));
         open();
     }

@@ -235,17 +235,17 @@ private slots:
     }
 
     // The line goes away during the start-up read and stays away: an end of the session ends
-    // the wait, and the shut-down runs once, when the tick has ended.
+    // the wait within about one reply time-out (100 ms here), not at the end of the wait's
+    // one-second pause, and the shut-down runs once, when the tick has ended.
     void endWhileWaitingForTheLine() {
         SimRig rig;
         START(rig, {"--channels", "all", "--no-drift"});
         const QString port = rig.sim.ptyPath();
-        rig.engine.setIntervals({2000, 1, 200, 500});
         QElapsedTimer clock;
         int ends = 0;
         qint64 askedAt = -1, endedAt = -1;
         QTimer::singleShot(50, [&] { rig.sim.stop(); });
-        QTimer::singleShot(600, [&] {
+        QTimer::singleShot(250, [&] {
             askedAt = clock.elapsed();
             rig.engine.endSession([&] {
                 ++ends;
@@ -258,7 +258,7 @@ private slots:
         rig.engine.Timer4_Timer();
         QCOMPARE(ends, 1);
         QVERIFY(askedAt >= 0);
-        QVERIFY2(endedAt - askedAt < 1000, qPrintable(QStringLiteral("%1 ms").arg(endedAt - askedAt)));
+        QVERIFY2(endedAt - askedAt < 500, qPrintable(QStringLiteral("%1 ms").arg(endedAt - askedAt)));
         QVERIFY(rig.ui.splashTexts.contains(PortNotice::lineLostAtStart(port)));
     }
 };

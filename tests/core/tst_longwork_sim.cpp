@@ -4,6 +4,7 @@
 // events keep being served; no other tick starts in between; and an end of the session asked
 // for in the middle stops the job at its next exchange and runs the shut-down once the tick
 // has ended. (Own program: the jobs wait for the simulator's replies and time-outs.)
+#include "EngineRig.h"
 #include "LineWait.h"
 #include "SimRig.h"
 #include "StringTable.h"
@@ -147,6 +148,23 @@ private slots:
         case Job::ReRead:
             break;
         }
+    }
+
+    // A request taken while a wait serves events waits for the running job; a second one,
+    // outside that wait (the job stuck in a step that is not a wait on the line), ends the
+    // program at once, and the first is not run as well when the job's tick ends.
+    void repeatedEndRequest() {
+        EngineRig rig;
+        rig.connectOnly({0});
+        int first = 0, second = 0;
+        QTimer::singleShot(0, [&] { rig.engine.endSession([&] { ++first; }); });
+        LineWait::pause(60);
+        QCOMPARE(first, 0);
+        rig.engine.endSession([&] { ++second; });
+        QCOMPARE(second, 1);
+        rig.tick(); // stops at its exchange
+        QCOMPARE(first, 0);
+        QVERIFY(rig.line.calls.isEmpty());
     }
 };
 

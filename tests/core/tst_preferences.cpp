@@ -90,6 +90,28 @@ private slots:
         QCOMPARE(next.store->get("Log_Filename"), w.ui.savename);
     }
 
+    // A session that ends before the engine's start-up state has filled the logging file
+    // label (during the port set-up or the start-up read) keeps the stored file name, which
+    // the next start resumes logging into; afterwards the label is saved, empty or not.
+    void logFileNameBeforeStartupState_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("start-up read") << 0 << "/runs/oven.csv";
+        QTest::newRow("waiting for the port") << 6 << "/runs/oven.csv";
+        QTest::newRow("polling") << 1 << "";
+    }
+    void logFileNameBeforeStartupState() {
+        QFETCH(int, state);
+        QFETCH(QString, saved);
+        CoreWorld w;
+        w.store->set(QStringLiteral("Log_Filename"), QStringLiteral("/runs/oven.csv"));
+        w.prefs->regRead();
+        w.t.Comm_state = int16_t(state);
+        w.ui.savename.clear();
+        w.prefs->save();
+        QCOMPARE(w.store->get(QStringLiteral("Log_Filename")), saved);
+    }
+
     // Without the alarm-colour window the applied colours are saved.
     void saveWithoutColourWindow() {
         CoreWorld w;

@@ -249,6 +249,8 @@ private slots:
                                    << QStringList{text(534),
                                                   text(MsgId::FileCannotBeRead).arg("/dev/zero", notRegular)};
         QTest::newRow("series running") << "busy" << good << QStringList{text(MsgId::SeriesBusy)};
+        // The All-channels transmission between two of its channels: the busy flag is clear.
+        QTest::newRow("transmission running") << "other series" << good << QStringList{text(MsgId::SeriesBusy)};
     }
     void loadRefused() {
         QFETCH(QString, setup);
@@ -260,6 +262,8 @@ private slots:
             prompt->messageAnswers << MsgResult::No;
         if (setup == "busy")
             t->Req_busy = -1;
+        if (setup == "other series")
+            w->setSeriesRunning([] { return true; });
         offerFile(bytes);
         if (setup == "cancel")
             prompt->fileAnswers = {QString()};

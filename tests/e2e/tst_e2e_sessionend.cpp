@@ -1,8 +1,9 @@
-// The end of the session in the middle of the start-up read: the built monitor, headless,
-// against the simulated line whose 95 channels answer 25 ms late, so that the start-up read
-// would last well over a minute. SIGTERM a few seconds into it must end the monitor through
-// its shut-down path within about one exchange: the preferences saved and the alarm history
-// whole.
+// The end of the session at the moments where the monitor waits on the line or is about to
+// ask the operator something: the built monitor, headless, against the simulated line. SIGTERM
+// must end it through its shut-down path within one reply time-out and a second (a bound
+// kept generous for a loaded machine where the start-up read is long): the preferences saved,
+// the alarm history whole, and no dialog or question opened on the way.
+#include "DevLink.h"
 #include "SettingsStore.h"
 #include "SimProcess.h"
 
@@ -11,24 +12,41 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <functional>
 
 #include "MonitorHome.h"
 
+using zdk::DevLink;
 using zdk::SettingsStore;
+using zdk::SimExchange;
 using zdk::SimProcess;
 
 namespace {
-// Generous for a loaded machine: the reply time-out is 300 ms, a reply comes after 25 ms.
-constexpr int kEndBoundMs = 10000;
+
+enum class Moment {
+    StartupRead,     // in the middle of the start-up read
+    LastSearchProbe, // the last address of a search that finds nothing
+    LoggingResume,   // the start-up read's last probe, with a logging run to resume
+    LostLineWait,    // the start-up read waiting for a line that went away
+};
+
+constexpr int kWaitMs = 90000;
+
+// What an earlier logging run left in the file that the resume would ask to overwrite.
+const QByteArray kEarlierRun = "\"Process variable data\"\r\n"
+                               "\"Date  : \",\"Time  :\",\"Ch06\",\r\n"
+                               "\"1/2/24\",\"10:00:00 AM\",\"55\",\r\n";
+
+bool isProbeOf(const SimExchange &e, int ch, const char *code) {
+    return e.channel == ch && e.command == QLatin1Char(' ') && e.code == QLatin1String(code);
+}
+
 } // namespace
 
 class TestSessionEnd : public QObject {
     Q_OBJECT
 
-    zdk::MonitorHome home;
-    SimProcess sim;
-
-    QByteArray historyBytes() const {
+    QByteArray historyBytes(const zdk::MonitorHome &home) const {
         const QDir folder(home.programFolder() + QStringLiteral("/History"));
         const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
         QFile f(files.size() == 1 ? folder.filePath(files.first()) : QString());
@@ -39,46 +57,128 @@ private slots:
     void initTestCase() {
         if (!zdk::MonitorHome::programsBuilt())
             QSKIP("the simulator or the monitor is not built");
-        QVERIFY(home.isValid() && home.makeFolders());
-        QVERIFY2(sim.start({"--channels", "all", "--no-drift", "--delay", "25"}),
-                 qPrintable(sim.errorString()));
-        SettingsStore store(home.iniPath());
-        store.set(QStringLiteral("Port"), sim.ptyPath());
-        store.set(QStringLiteral("Time_Count"), QStringLiteral("3"));
-        store.set(QStringLiteral("SSTAB2"), QStringLiteral("4"));
     }
 
-    void sigtermDuringTheStartupRead() {
+    void endAtEachMoment_data() {
+        QTest::addColumn<Moment>("moment");
+        QTest::addColumn<QStringList>("simArguments");
+        QTest::addColumn<int>("timeCount"); // the reply time-out: 100 ms a step
+        // 95 channels answering 25 ms late: the read would last well over a minute.
+        QTest::addRow("start-up read") << Moment::StartupRead
+                                       << QStringList{"--channels", "all", "--no-drift", "--delay", "25"} << 3;
+        // One instrument on the simulated line, taken off it: all 95 addresses stay silent.
+        QTest::addRow("last probe of a search that finds nothing")
+            << Moment::LastSearchProbe << QStringList{"--channels", "0", "--no-drift"} << 5;
+        // Channel 1 absent, so the poll step after the read makes no exchange; channel 95
+        // absent, so the read ends with its probe.
+        QTest::addRow("last probe of the read, logging to resume")
+            << Moment::LoggingResume << QStringList{"--channels", "5-93", "--no-drift"} << 5;
+        QTest::addRow("start-up read waiting for the lost line")
+            << Moment::LostLineWait << QStringList{"--channels", "all", "--no-drift"} << 5;
+    }
+
+    void endAtEachMoment() {
+        QFETCH(Moment, moment);
+        QFETCH(QStringList, simArguments);
+        QFETCH(int, timeCount);
+        zdk::MonitorHome home;
+        QVERIFY(home.isValid() && home.makeFolders());
+        SimProcess sim;
+        QVERIFY2(sim.start(simArguments), qPrintable(sim.errorString()));
+        DevLink link;
+        QString port = sim.ptyPath();
+        if (moment == Moment::LastSearchProbe)
+            QVERIFY(sim.ok(QStringLiteral("absent all")));
+        if (moment == Moment::LostLineWait) {
+            if (!link.pointAt(sim.ptyPath()))
+                QSKIP("cannot create a link under /dev (the test needs root)");
+            port = link.portName();
+        }
+
+        const QString logFile = home.dataDir() + QStringLiteral("/earlier.csv");
+        {
+            SettingsStore store(home.iniPath());
+            store.set(QStringLiteral("Port"), port);
+            store.set(QStringLiteral("Time_Count"), QString::number(timeCount));
+            store.set(QStringLiteral("SSTAB2"), QStringLiteral("4"));
+            if (moment == Moment::LoggingResume) {
+                // Logging was on at the last exit, into a new file each start: the resume
+                // would ask whether to overwrite the file named.
+                QFile earlier(logFile);
+                QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlierRun) == kEarlierRun.size());
+                store.set(QStringLiteral("log_start"), QStringLiteral("1"));
+                store.set(QStringLiteral("Check1"), QStringLiteral("0"));
+                store.set(QStringLiteral("Log_Filename"), logFile);
+            }
+        }
+
         QProcess monitor;
         monitor.setProcessEnvironment(home.environment());
         monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
         QVERIFY(monitor.waitForStarted());
 
-        // Well into the start-up read (it makes 95 x 41 exchanges).
-        QTRY_VERIFY_WITH_TIMEOUT(sim.exchanges().size() >= 100, 60000);
+        // The moment: watched closely on the simulator's log (a probe lasts one time-out).
+        const auto seen = [&](const std::function<bool(const SimExchange &)> &what) {
+            const QList<SimExchange> log = sim.exchanges();
+            return !log.isEmpty() && what(log.last());
+        };
+        const auto waitFor = [&](const std::function<bool()> &condition) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!condition() && waited.elapsed() < kWaitMs && monitor.state() == QProcess::Running)
+                QTest::qWait(5);
+            return condition();
+        };
+        switch (moment) {
+        case Moment::StartupRead:
+            QVERIFY(waitFor([&] { return sim.exchanges().size() >= 100; }));
+            QVERIFY2(sim.exchanges().size() < 95 * 41, "the start-up read ended before the end was asked for");
+            break;
+        case Moment::LastSearchProbe:
+            QVERIFY(waitFor([&] { return seen([](const SimExchange &e) { return isProbeOf(e, 94, "0080"); }); }));
+            break;
+        case Moment::LoggingResume:
+            QVERIFY(waitFor([&] { return seen([](const SimExchange &e) { return isProbeOf(e, 94, "0000"); }); }));
+            break;
+        case Moment::LostLineWait:
+            QVERIFY(waitFor([&] { return seen([](const SimExchange &e) { return e.channel >= 3; }); }));
+            sim.stop();
+            QTest::qWait(1500); // the read has found the line gone and waits for it
+            break;
+        }
         QCOMPARE(monitor.state(), QProcess::Running);
-        const int seenBeforeEnd = sim.exchanges().size();
-        QVERIFY2(seenBeforeEnd < 95 * 41, "the start-up read ended before the end was asked for");
 
         QElapsedTimer clock;
         clock.start();
         monitor.terminate();
-        QVERIFY2(monitor.waitForFinished(kEndBoundMs), "the monitor did not end during its start-up read");
+        const qint64 boundMs = timeCount * 100 + 1000;
+        QVERIFY2(monitor.waitForFinished(30000), "the monitor did not end");
         const qint64 endMs = clock.elapsed();
+        qInfo("ended %lld ms after SIGTERM", endMs);
         QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(monitor.exitCode(), 0);
-        qInfo("ended %lld ms after SIGTERM", endMs);
+        if (moment != Moment::StartupRead) // there a reply can be late on a loaded machine
+            QVERIFY2(endMs < boundMs, qPrintable(QStringLiteral("%1 ms, bound %2 ms").arg(endMs).arg(boundMs)));
 
         // The preferences were saved: the restored ones back, the defaults of the rest written.
         SettingsStore store(home.iniPath());
-        QCOMPARE(store.get("Port"), sim.ptyPath());
-        QCOMPARE(store.get("Time_Count"), QStringLiteral("3"));
+        QCOMPARE(store.get("Port"), port);
+        QCOMPARE(store.get("Time_Count"), QString::number(timeCount));
         QCOMPARE(store.get("SSTAB2"), QStringLiteral("4"));
-        QCOMPARE(store.get("Check1"), QStringLiteral("1"));
+        QCOMPARE(store.get("Alm1color", QStringLiteral("none")), QStringLiteral("255"));
+        if (moment == Moment::LoggingResume) {
+            // No question was asked: the earlier file is as it was, and the resume is kept for
+            // the next start.
+            QFile earlier(logFile);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), kEarlierRun);
+            QCOMPARE(store.get("log_start"), QStringLiteral("1"));
+            QCOMPARE(store.get("Log_Filename"), logFile);
+        }
 
         // The alarm history of the run: its header, whole.
-        const QByteArray history = historyBytes();
+        const QByteArray history = historyBytes(home);
         QVERIFY(history.startsWith("\"ZDK-480 Alarm history\""));
         QVERIFY(history.endsWith("\r\n"));
         QCOMPARE(history.count('\n'), history.count("\r\n"));

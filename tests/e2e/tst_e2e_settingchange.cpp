@@ -5,6 +5,7 @@
 // rows, the shared tables and what the instruments saw: one value typed in, auto-tuning from
 // its switch, and the setting files loaded back.
 #include "AlarmHistory.h"
+#include "AllChannelsTab.h"
 #include "DurableFile.h"
 #include "ChannelNames.h"
 #include "Engine.h"
@@ -21,21 +22,25 @@
 #include "SubDisp_AllSaveLoad.h"
 #include "SubDisp_SaveLoad.h"
 #include "TenKeyDialog.h"
+#include "ValueText.h"
 #include "Velmorcomm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace zdk;
 
@@ -128,6 +133,7 @@ private slots:
     void autoTuningFromTheSwitchEndsWithReRead();
     void settingFileLoadReachesInstruments_data();
     void settingFileLoadReachesInstruments();
+    void clickDuringSeries();
 };
 
 void TestSettingChange::initTestCase() {
@@ -283,28 +289,40 @@ void TestSettingChange::autoTuningFromTheSwitchEndsWithReRead() {
 
 void TestSettingChange::settingFileLoadReachesInstruments_data() {
     QTest::addColumn<bool>("allChannels");
-    QTest::addColumn<int>("ch"); // the channel whose block is all zeros
+    QTest::addColumn<int>("ch");   // the channel whose block is loaded from the file
+    QTest::addColumn<int>("lock"); // -1: the block is all zeros; else the channel's own
+                                   // values with this set value lock, which it refuses
     // The 95-byte file of a channel whose values were all 0.
-    QTest::newRow("channel file, all zero") << false << 1;
+    QTest::newRow("channel file, all zero") << false << 1 << -1;
     // Saved while channel 2 was off-line: its block holds zeros, the others their values.
-    QTest::newRow("all-channel file, one zero block") << true << 2;
+    QTest::newRow("all-channel file, one zero block") << true << 2 << -1;
+    // Set value lock 5 is no choice of the instrument's: it refuses the write and keeps its
+    // own lock, which is read back.
+    QTest::newRow("channel file, refused lock") << false << 1 << 5;
 }
 
 // The values of a loaded file go to the instruments as they are; the instruments keep them
 // within their own limits, and their replies bring what they keep into the table and the
-// Setting display.
+// Setting display. An item an instrument refuses is read back.
 void TestSettingChange::settingFileLoadReachesInstruments() {
     QFETCH(bool, allChannels);
     QFETCH(int, ch);
+    QFETCH(int, lock);
     const QString path = dir.filePath(allChannels ? QStringLiteral("all.dat") : QStringLiteral("zero.dat"));
     QVector<SettingBlock> blocks(allChannels ? kChannels : 1);
     if (allChannels)
         for (int other : {0, 1})
             blocks[other] = SettingBlock::fromRow(t.Para_data[other]);
+    const SettingBlock ownBefore = SettingBlock::fromRow(t.Para_data[ch]);
+    if (lock >= 0) {
+        blocks[0] = ownBefore;
+        blocks[0].setValue(ItemLOCK, int16_t(lock));
+    }
     QVERIFY(SettingFile::write(path, blocks).ok);
-    if (!allChannels)
+    if (!allChannels && lock < 0)
         QCOMPARE(QFileInfo(path).size(), qint64(95));
     const auto before = t.Para_data;
+    const int16_t instrumentLock = sim.value(ch, code(ItemLOCK)).value_or(-1);
     const qsizetype mark = sim.exchanges().size();
     prompt->clear();
     prompt->fileAnswers << path;
@@ -318,8 +336,9 @@ void TestSettingChange::settingFileLoadReachesInstruments() {
     QCOMPARE(prompt->messageTexts(), QStringList{LoadResString(allChannels ? 534 : 509)});
     prompt->clear();
 
-    // On the line: the 28 items of the zero block in the write order, each answered with the
-    // value the instrument keeps (cycle and the two hysteresis values have 1 as their lowest).
+    // On the line: the 28 items of the block in the write order, each answered with the
+    // value the instrument keeps (of a zero block: cycle and the two hysteresis values have 1
+    // as their lowest), a refused one followed by its read-back once the writes are done.
     QList<SimExchange> log;
     QTRY_VERIFY_WITH_TIMEOUT(
         (log = sim.exchanges().mid(mark), find(log, 0, ch, QLatin1Char('P'), code(ItemAT)) >= 0), kWaitMs);
@@ -327,20 +346,103 @@ void TestSettingChange::settingFileLoadReachesInstruments() {
     for (int item : SettingTransfer::kWriteOrder) {
         at = find(log, at, ch, QLatin1Char('P'), code(item));
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("item %1 not written").arg(item)));
-        const int kept = (item == ItemCYC || item == ItemHYS || item == ItemA1HYS) ? 1 : 0;
+        const int sent = blocks[allChannels ? ch : 0].value(item);
+        if (item == ItemLOCK && lock >= 0) {
+            QCOMPARE(line(log[at]), QStringLiteral("%1 P %2 %3 NAK2 -").arg(ch).arg(code(item), hex4(int16_t(sent))));
+            continue;
+        }
+        const int kept = lock >= 0 ? sent : (item == ItemCYC || item == ItemHYS || item == ItemA1HYS) ? 1 : 0;
         QCOMPARE(line(log[at]),
-                 QStringLiteral("%1 P %2 0000 ACK %3").arg(ch).arg(code(item), hex4(int16_t(kept))));
+                 QStringLiteral("%1 P %2 %3 ACK %4").arg(ch).arg(code(item), hex4(int16_t(sent)), hex4(int16_t(kept))));
         QCOMPARE(int(t.Para_data[ch][item]), kept);
         QCOMPARE(int(sim.value(ch, code(item)).value_or(-1)), kept);
+    }
+    const qsizetype readBack = find(log, at, ch, QLatin1Char(' '), code(ItemLOCK));
+    if (lock >= 0) {
+        QVERIFY2(readBack >= 0, "the refused lock was not read back");
+        QCOMPARE(line(log[readBack]),
+                 QStringLiteral("%1 _ %2 - ACK %3").arg(ch).arg(code(ItemLOCK), hex4(instrumentLock)));
+        QCOMPARE(int(sim.value(ch, code(ItemLOCK)).value_or(-1)), int(instrumentLock));
+        QCOMPARE(int(t.Para_data[ch][ItemLOCK]), int(instrumentLock));
     }
     if (allChannels) // the other connected channels took their own blocks back
         for (int other : {0, 1})
             QCOMPARE(SettingBlock::fromRow(t.Para_data[other]).values,
                      SettingBlock::fromRow(before[other]).values);
 
-    // The Setting display shows the instrument's cycle, not the file's 0.
-    chooseItem(ItemCYC);
-    QTRY_COMPARE_WITH_TIMEOUT(w->settingView()->row(ch).Setdata_Para->text(), QStringLiteral("1"), kWaitMs);
+    // The Setting display shows what the instrument holds: its cycle, not the file's 0; its
+    // lock, not a blank for the refused 5.
+    const int shownItem = lock >= 0 ? ItemLOCK : ItemCYC;
+    const QString shown = lock >= 0 ? SelectionText(ItemLOCK, instrumentLock) : QStringLiteral("1");
+    QVERIFY(!shown.isEmpty());
+    chooseItem(shownItem);
+    const SettingRow &row = w->settingView()->row(ch);
+    QTRY_COMPARE_WITH_TIMEOUT((lock >= 0 ? row.Select_comand : row.Setdata_Para)->text(), shown, kWaitMs);
+}
+
+// A click made while the All-channels transmission hands eight channels to the engine, one
+// 28-item-long tick each, is handled right after the tick it came in, not once the series has
+// ended: the click goes to the window system as an operator's would, while a write waits for
+// its replies.
+void TestSettingChange::clickDuringSeries() {
+    // Channels 4..8 join the line for this series; replies 20 ms late make each channel's
+    // write a long tick that serves events meanwhile.
+    QVERIFY(sim.ok(QStringLiteral("answer 3-7")));
+    QVERIFY(sim.ok(QStringLiteral("delay 20")));
+    for (int ch = 3; ch < 8; ++ch)
+        t.NotConnect_flag[ch] = 0;
+    AllChannelsTab *tab = w->allChannelsTab();
+    for (int index = 0; index < 28; ++index)
+        if (QCheckBox *box = tab->Option_Check(index))
+            box->setChecked(true);
+    w->SSTab2()->setCurrentIndex(MainDisp::TabAllChannels);
+    QTabBar *bar = w->SSTab2()->tabBar();
+    QWindow *window = w->windowHandle();
+    QVERIFY(window);
+    const QPointF at = bar->mapTo(w.get(), bar->tabRect(MainDisp::TabMain).center());
+
+    // Once the first channel's write has begun, the operator clicks the "Main display" tab.
+    const qsizetype mark = sim.exchanges().size();
+    qsizetype clickedAt = -1, handledAt = -1;
+    QMetaObject::Connection handled = connect(w->SSTab2(), &QTabWidget::currentChanged, this, [&](int index) {
+        if (index == MainDisp::TabMain && handledAt < 0)
+            handledAt = sim.exchanges().size();
+    });
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (find(sim.exchanges(), mark, 0, QLatin1Char('P'), code(ItemSV)) < 0)
+            return;
+        watch.stop();
+        clickedAt = sim.exchanges().size();
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, at, window->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    });
+    watch.start(5);
+    prompt->clear();
+    tab->Command2_Click(AllChannelsTab::Transmission);
+    QTRY_VERIFY_WITH_TIMEOUT(handledAt >= 0, kWaitMs);
+    disconnect(handled);
+    QCOMPARE(prompt->messageTexts(), QStringList{LoadResString(534)});
+    prompt->clear();
+
+    // Every channel was written; the click was handled before the last channel's first write.
+    const QList<SimExchange> log = sim.exchanges();
+    const qsizetype lastChannel = find(log, mark, 7, QLatin1Char('P'), code(ItemSVHL));
+    QVERIFY2(lastChannel >= 0, "channel 8 was not written");
+    QVERIFY(clickedAt >= 0);
+    QVERIFY2(handledAt <= lastChannel, qPrintable(QStringLiteral("clicked at exchange %1, handled at %2, channel 8 "
+                                                                 "written from %3")
+                                                      .arg(clickedAt - mark)
+                                                      .arg(handledAt - mark)
+                                                      .arg(lastChannel - mark)));
+    QCOMPARE(w->SSTab2()->currentIndex(), int(MainDisp::TabMain));
+
+    QVERIFY(sim.ok(QStringLiteral("delay 0")));
+    QVERIFY(sim.ok(QStringLiteral("absent 3-7")));
+    for (int ch = 3; ch < 8; ++ch)
+        t.NotConnect_flag[ch] = 1;
 }
 
 QTEST_MAIN(TestSettingChange)

@@ -6,6 +6,7 @@
 #include "CoreUi.h"
 #include "DialogTestUtil.h"
 #include "EngineRig.h"
+#include "MessageIds.h"
 #include "ScriptedPrompt.h"
 #include "Select2_Disp.h"
 #include "Setting2_Disp.h"
@@ -467,7 +468,16 @@ private slots:
         QCOMPARE(int(t->Req_busy), -1);
         QVERIFY(posts.isEmpty());
 
+        // The all-channel load between two of its channels: the busy flag is clear.
         t->Req_busy = 0;
+        bool loadRunning = true;
+        tab->setSeriesRunning([&] { return loadRunning; });
+        tab->Command2_Click(AllChannelsTab::Transmission);
+        QCOMPARE(prompt->messages.size(), 2);
+        QCOMPARE(prompt->messages.at(1).text, text(MsgId::SeriesBusy));
+        QVERIFY(posts.isEmpty());
+        loadRunning = false;
+
         prompt->clear();
         tab->setSeriesWait(nullptr);
         const auto before = t->Para_data;
