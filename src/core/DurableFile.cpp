@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,11 @@ namespace {
 
 DurableFile::WriteFunction &writeFunction() {
     static DurableFile::WriteFunction function;
+    return function;
+}
+
+DurableFile::SyncFunction &syncFunction() {
+    static DurableFile::SyncFunction function;
     return function;
 }
 
@@ -68,11 +75,70 @@ int writeAll(int fd, const QByteArray &bytes) {
     return 0;
 }
 
-// A new name or a rename in the folder reaches the disk only with the folder's own sync.
-void syncFolder(const QString &folder) {
-    Descriptor dir{::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
+// Puts what was written on the disk (dataOnly: the bytes and the length, not the times); 0,
+// or the errno of the failure.
+int syncDescriptor(int fd, bool dataOnly) {
+    const DurableFile::SyncFunction &sync = syncFunction();
+    const int done = sync ? sync(fd) : dataOnly ? ::fdatasync(fd) : ::fsync(fd);
+    return done == 0 ? 0 : errno;
+}
+
+// The folder part of a path: everything before its last slash ("/" for a file at the root).
+QByteArray folderOf(const QByteArray &name) {
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash > 0 ? name.left(slash) : QByteArrayLiteral("/");
+}
+
+// A new name or a rename in the folder reaches the disk only with the folder's own sync; 0,
+// or the errno of the failure. A file system that has no sync for a folder (EINVAL) keeps
+// its names its own way: nothing more can be done there.
+int syncFolder(const QByteArray &folder) {
+    Descriptor dir{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0)
+        return errno;
+    const int error = syncDescriptor(dir.fd, false);
+    return error == EINVAL ? 0 : error;
+}
+
+// Swaps the files of two names in one step; 0, or the errno of the failure (EINVAL where the
+// file system cannot).
+int swapNames(const QByteArray &a, const QByteArray &b) {
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+// Follows the symbolic links at the end of a path as opening the file would: through a chain
+// of links, a relative target counting from its link's folder. The path then names the file
+// (or, after a dangling link, the place where opening for writing would make it). False when
+// the chain does not end (ELOOP).
+bool followLinks(QByteArray &name) {
+    constexpr int kMostLinks = 40; // the system's own limit
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n < 0 || n >= target.size())
+            return true; // not a link (or a target no path can hold: opening will say so)
+        target.truncate(n);
+        name = target.startsWith('/') ? target : folderOf(name) + '/' + target;
+    }
+    return false;
+}
+
+// The replacing file gets the old one's owner, group and permissions, as far as the process
+// may give them: the owner and the group, else the group alone. Where the group is not kept,
+// its permissions become those of others, so no one gains access; a set-user or set-group
+// bit goes with an owner or a group that is not kept.
+void keepOwnerAndMode(int fd, const struct stat &old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither: the new file keeps the process's owner and group (looked at below).
+    }
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    const bool known = ::fstat(fd, &now) == 0;
+    if (!known || now.st_uid != old.st_uid)
+        mode &= ~mode_t(S_ISUID);
+    if (!known || now.st_gid != old.st_gid)
+        mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
+    ::fchmod(fd, mode);
 }
 
 } // namespace
@@ -89,10 +155,16 @@ void DurableFile::setWriteFunction(WriteFunction write) {
     writeFunction() = std::move(write);
 }
 
+void DurableFile::setSyncFunction(SyncFunction sync) {
+    syncFunction() = std::move(sync);
+}
+
 FileWriteResult DurableFile::append(const QString &path, const QByteArray &bytes) {
     FileWriteResult result;
     result.path = QFileInfo(path).absoluteFilePath();
-    const QByteArray name = QFile::encodeName(result.path);
+    QByteArray name = QFile::encodeName(result.path);
+    if (!followLinks(name))
+        return failed(result, systemReason(ELOOP));
     struct stat st {};
     if (::stat(name.constData(), &st) == 0 && !isRegular(st))
         return failed(result, LoadResString(MsgId::NotRegularTarget));
@@ -113,13 +185,12 @@ FileWriteResult DurableFile::append(const QString &path, const QByteArray &bytes
     const off_t before = st.st_size;
 
     int error = writeAll(file.fd, bytes);
-    if (error == 0 && ::fdatasync(file.fd) != 0)
-        error = errno;
-    if (error == 0) {
-        if (made)
-            syncFolder(QFileInfo(result.path).absolutePath());
+    if (error == 0)
+        error = syncDescriptor(file.fd, true);
+    if (error == 0 && made)
+        error = syncFolder(folderOf(name));
+    if (error == 0)
         return result;
-    }
 
     // Back to what the file was: gone when this write made it, else its earlier length.
     result = failed(result, systemReason(error));
@@ -128,7 +199,7 @@ FileWriteResult DurableFile::append(const QString &path, const QByteArray &bytes
     } else if (::ftruncate(file.fd, before) != 0) {
         result.reason += QLatin1Char('\n') + LoadResString(MsgId::NotCutBack).arg(systemReason(errno));
     } else {
-        ::fdatasync(file.fd);
+        syncDescriptor(file.fd, true);
     }
     return result;
 }
@@ -137,10 +208,9 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
     FileWriteResult result;
     result.path = QFileInfo(path).absoluteFilePath();
     // A link is followed: the file it points at gets the new content, the link stays.
-    const QFileInfo info(result.path);
-    const QFileInfo target(info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
-                                                                                   : result.path);
-    const QByteArray name = QFile::encodeName(target.absoluteFilePath());
+    QByteArray name = QFile::encodeName(result.path);
+    if (!followLinks(name))
+        return failed(result, systemReason(ELOOP));
     struct stat old {};
     const bool exists = ::stat(name.constData(), &old) == 0;
     if (exists && !isRegular(old))
@@ -149,13 +219,14 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
         return failed(result, systemReason(errno));
 
     // The temporary file: hidden, beside the file, a name no one else uses.
-    const QString folder = target.absolutePath();
+    const QByteArray folder = folderOf(name);
+    const QString fileName = QFile::decodeName(name.mid(name.lastIndexOf('/') + 1));
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-        temporary =
-            QFile::encodeName(folder + QStringLiteral("/.") + target.fileName().left(64) + QLatin1Char('.') +
-                              QString::number(QRandomGenerator::global()->generate(), 36));
+        temporary = folder + "/." +
+                    QFile::encodeName(fileName.left(64) + QLatin1Char('.') +
+                                      QString::number(QRandomGenerator::global()->generate(), 36));
         file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file.fd < 0 && errno != EEXIST)
             break;
@@ -163,20 +234,48 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
     if (file.fd < 0)
         return failed(result, systemReason(errno));
     if (exists)
-        ::fchmod(file.fd, old.st_mode & 07777);
+        keepOwnerAndMode(file.fd, old);
 
     int error = writeAll(file.fd, bytes);
-    if (error == 0 && ::fsync(file.fd) != 0)
-        error = errno;
+    if (error == 0)
+        error = syncDescriptor(file.fd, false);
     if (::close(file.release()) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0)
-        error = errno;
+    // Swapped with the new file rather than renamed over, the old file keeps the temporary
+    // name until the folder is on the disk, so that a failing folder sync can put it back. A
+    // file system that cannot swap two names gets the plain rename.
+    bool swapped = false;
+    if (error == 0) {
+        swapped = exists && swapNames(temporary, name) == 0;
+        if (!swapped && ::rename(temporary.constData(), name.constData()) != 0)
+            error = errno;
+    }
     if (error != 0) {
         ::unlink(temporary.constData());
         return failed(result, systemReason(error));
     }
-    syncFolder(folder);
+    error = syncFolder(folder);
+    if (error == 0) {
+        if (swapped)
+            ::unlink(temporary.constData());
+        return result;
+    }
+
+    // The new name is not known to be on the disk: the write fails, and the file goes back
+    // to what it was (its own folder sync is tried again; it failed a moment ago).
+    result = failed(result, systemReason(error));
+    int undone = 0;
+    if (swapped)
+        undone = swapNames(temporary, name);
+    else if (exists)
+        undone = EOPNOTSUPP; // renamed over: the old file is gone
+    else
+        undone = ::unlink(name.constData()) == 0 ? 0 : errno;
+    ::unlink(temporary.constData());
+    if (undone == 0)
+        syncFolder(folder);
+    else
+        result.reason += QLatin1Char('\n') + LoadResString(MsgId::NotPutBack).arg(systemReason(undone));
     return result;
 }
 

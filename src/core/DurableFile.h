@@ -9,11 +9,18 @@
 //  - replace(): the whole content of a small file (setting files, chart settings files). The
 //    new content goes to a temporary file in the same folder, is synced and renamed over the
 //    old file, so a failure or a power cut leaves the old file or the new one, never a mix.
-//    A read-only file stays as it is; a symbolic link keeps pointing at the replaced file.
+//    The replaced file is a new file with the old one's owner, group and permissions (where
+//    the process may not give it the owner or the group, the group's permissions become those
+//    of others, so no one gains access). A read-only file stays as it is. When the folder
+//    cannot be synced after the rename, the new name is not known to be on the disk: the old
+//    file is put back (a file the write made is removed again) and the write fails.
 //
-// Both write only regular files: a folder, a FIFO or a device in the file's place is refused,
-// never opened for writing (a FIFO would block the program). A failure gives the file's path
-// and the system's reason ("No space left on device") for the operator's message.
+// Both follow symbolic links as opening the file would, through a chain of links and relative
+// targets counted from each link's folder: the file at the end gets the new content (made
+// when the last link dangles) and every link stays. Both write only regular files: a folder,
+// a FIFO or a device in the file's place is refused, never opened for writing (a FIFO would
+// block the program). A failure gives the file's path and the system's reason ("No space
+// left on device") for the operator's message.
 #pragma once
 
 #include <QByteArray>
@@ -44,6 +51,11 @@ public:
     // Tests put one in its place that fails part-way, as a full disk does. Empty: ::write.
     using WriteFunction = std::function<ssize_t(int fd, const void *data, size_t size)>;
     static void setWriteFunction(WriteFunction write);
+    // The system call that puts a file's or a folder's content on the disk, as ::fsync(); every
+    // sync of both writers goes through it. Tests put one in its place that fails, as a failing
+    // disk does. Empty: ::fsync (::fdatasync for an appended record).
+    using SyncFunction = std::function<int(int fd)>;
+    static void setSyncFunction(SyncFunction sync);
 };
 
 } // namespace zdk

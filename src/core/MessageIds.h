@@ -58,6 +58,7 @@ inline constexpr int PreferencesNotSaved = 944; // %1 the file, %2 the reason
 // --- Files the monitor writes ---
 inline constexpr int NotRegularTarget = 950; // reason: a folder, FIFO or device where a file is written
 inline constexpr int NotCutBack = 951;       // %1 the system's reason
+inline constexpr int NotPutBack = 952;       // %1 the system's reason
 
 // --- Printing ---
 inline constexpr int PrintFailed = 975;      // followed by the printer and the reason

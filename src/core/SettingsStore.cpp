@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zdk {
@@ -91,17 +92,37 @@ bool SettingsStore::sync() {
     return false;
 }
 
-// The settings code tells only that a write failed: the same replacement of the file, tried
-// without being carried out, gives the system's reason. (It keeps its first error for good,
-// so after a failure the reason found then stands.)
+// The settings code tells only that a write failed. Its way of writing is tried again
+// without being carried out, so that the system gives the reason of the step that failed: a
+// new file beside the store's file (a folder that takes no new file), then as many bytes as
+// the file's new content can take (a full disk). (The settings code keeps its first error for
+// good, so after a failure the reason found then stands.)
 QString SettingsStore::writeFailureReason() const {
     if (QFileInfo(path_).isDir())
         return qt_error_string(EISDIR);
     QSaveFile probe(path_);
     if (!probe.open(QIODevice::WriteOnly))
         return probe.errorString();
+    const QByteArray filler(writtenSizeBound(), ' ');
+    const bool written = probe.write(filler) == filler.size() && probe.flush();
+    const QString reason = probe.errorString();
     probe.cancelWriting();
+    if (!written)
+        return reason;
     return writeProblem_.isEmpty() ? qt_error_string(EACCES) : writeProblem_;
+}
+
+// The most the settings code can write for the values: each name and text in the file's
+// form, where an escaped character takes at most six bytes (%U3042), and never
+// less than the file holds now.
+qint64 SettingsStore::writtenSizeBound() const {
+    constexpr qint64 kMostPerCharacter = 6;
+    constexpr qint64 kSectionLine = 64; // [ZDK-480%20Monitor]
+    constexpr qint64 kPerValue = 8;     // "=", quotes, the line end
+    qint64 size = kSectionLine;
+    for (const QString &name : s->childKeys())
+        size += kMostPerCharacter * (name.size() + get(name).size()) + kPerValue;
+    return std::max(size, QFileInfo(path_).size());
 }
 
 QString SettingsStore::fileName() const {

@@ -51,6 +51,7 @@ public:
 private:
     QString storedName(const QString &name) const;
     QString writeFailureReason() const;
+    qint64 writtenSizeBound() const;
 
     QString path_;
     QString readProblem_;

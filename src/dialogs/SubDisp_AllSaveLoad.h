@@ -11,8 +11,10 @@
 // were never handed over keep what the controllers hold.
 //
 // The file is checked in full before anything is stored or sent: its length (more than 300
-// bytes), its layout, every value a 16-bit number, and every value of a connected channel
-// within the ranges of the entry dialogs. A refused file changes nothing.
+// bytes), its layout, every value a 16-bit number. A refused file changes nothing. The values
+// go to the controllers as they are (a block saved while its channel was off-line holds
+// zeros): a controller clamps a number into its own limits, and the value its positive reply
+// carries is stored, or refuses the item.
 //
 // While a load runs the three buttons are disabled and the window cannot be closed.
 #pragma once

@@ -12,10 +12,12 @@
 // setChannelNames, and the menu calls openFromMenu. Exit re-reads the channel names and
 // hides the window; the close box only hides it.
 //
-// A refused or damaged file changes nothing: its values are checked in full (layout, 16-bit
-// numbers, the ranges of the entry dialogs for the target channel) before any of them is
-// stored. While another window hands a series of channels to the engine (Req_busy), copy
-// and load are refused instead of taking that series' place in the engine's mailbox.
+// A refused or damaged file changes nothing: it is checked in full (its layout, every value a
+// 16-bit number) before any of its values is stored. The values go to the controller as they
+// are: it clamps a number into its own limits, and the value its positive reply carries is
+// stored, or refuses the item. While another window hands a series of channels to the engine
+// (Req_busy), copy and load are refused instead of taking that series' place in the engine's
+// mailbox.
 #pragma once
 
 #include <QDialog>

@@ -1,17 +1,23 @@
 // The monitor's two ways of writing its files, on the places an operator can put in a file's
-// way: a folder, a FIFO, a device, a missing folder, a read-only file, a symbolic link.
-// Nothing is ever opened for writing there (a FIFO would block), the place stays as it was,
-// and the reason given is the one the operator needs.
+// way: a folder, a FIFO, a device, a missing folder, a read-only file, symbolic links, and a
+// disk that cannot sync the folder. Nothing is ever opened for writing there (a FIFO would
+// block), a refused place stays as it was, and the reason given is the one the operator needs.
+// A replaced file keeps the owner, group and permissions the operator gave it.
 #include "DurableFile.h"
+#include "FailingSync.h"
 #include "MessageIds.h"
 #include "StringTable.h"
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <grp.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zdk;
@@ -23,11 +29,40 @@ namespace {
 const QByteArray kOld = "\"old\"\r\n";
 const QByteArray kNew = "\"new\"\r\n";
 
-
-
 FileWriteResult run(const QString &writer, const QString &path, const QByteArray &bytes) {
     return writer == QLatin1String("append") ? DurableFile::append(path, bytes)
                                              : DurableFile::replace(path, bytes);
+}
+
+// Every name under the folder, links not followed, in order.
+QStringList allEntries(const QString &folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+struct stat statOf(const QString &path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Replaces the file as the user nobody (65534, its own group only), in a child process.
+bool replaceAsNobody(const QString &path, const QByteArray &bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        const bool ok = ::setgroups(1, &nobody) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 &&
+                        DurableFile::replace(path, bytes).ok;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -53,6 +88,11 @@ private slots:
             row("device", notRegular);
             row("missing folder", qt_error_string(ENOENT));
             row("read-only file", qt_error_string(EACCES));
+            // The new name is not known to be on the disk: the file made is removed again,
+            // a replaced file is put back.
+            row("new file, folder sync fails", test::FailingFolderSync::reason());
+            if (QByteArray(writer) == "replace")
+                row("folder sync fails", test::FailingFolderSync::reason());
         }
     }
     void refusedPlaces() {
@@ -69,6 +109,9 @@ private slots:
             path = QStringLiteral("/dev/null");
         } else if (place == "missing folder") {
             path = dir.filePath(QStringLiteral("gone/file.csv"));
+        } else if (place.contains("folder sync fails")) {
+            if (!place.startsWith("new file"))
+                QVERIFY(writeAll(path, kOld));
         } else {
             if (geteuid() == 0)
                 QSKIP("file permissions do not bind the superuser");
@@ -78,7 +121,11 @@ private slots:
         const QStringList entries =
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
+        std::optional<test::FailingFolderSync> failingSync;
+        if (place.contains("folder sync fails"))
+            failingSync.emplace();
         const FileWriteResult result = run(writer, path, kNew);
+        failingSync.reset();
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
         QCOMPARE(result.reason, reason);
@@ -86,32 +133,107 @@ private slots:
                  QStringLiteral("Cannot write.\n") + path + '\n' + reason);
         // Nothing made beside it, nothing changed in its place.
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
-        if (place == "read-only file")
+        if (place == "read-only file" || place == "folder sync fails")
             QCOMPARE(readAll(path), kOld);
         if (place == "fifo")
             QCOMPARE(QFileInfo(path).isFile(), false);
     }
 
-    // Through a symbolic link both write the file it points at; the link stays a link and a
-    // replaced file keeps its permissions.
-    void linkAndPermissions() {
+    // Through symbolic links both write the file at the end of the chain, as opening it would
+    // (relative targets count from each link's own folder), and make it when the last link
+    // dangles; every link stays the link it was, and nothing else is left in the folders.
+    void throughLinks_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QStringList>("links"); // "name>target"; %1 the test's folder
+        QTest::addColumn<QString>("file");      // the file the chain ends at
+        QTest::addColumn<bool>("exists");
+        for (const char *writer : {"append", "replace"}) {
+            const auto row = [&](const char *name, const QStringList &links, const char *file, bool exists) {
+                QTest::addRow("%s, %s", writer, name)
+                    << QString::fromLatin1(writer) << links << QString::fromLatin1(file) << exists;
+            };
+            row("link", {"link.dat>%1/target.dat"}, "target.dat", true);
+            row("link to a link in a folder", {"link.dat>sub/middle.dat", "sub/middle.dat>target.dat"},
+                "sub/target.dat", true);
+            row("dangling link", {"link.dat>target.dat"}, "target.dat", false);
+            row("dangling link to a link in a folder",
+                {"link.dat>sub/middle.dat", "sub/middle.dat>target.dat"}, "sub/target.dat", false);
+        }
+    }
+    void throughLinks() {
+        QFETCH(QString, writer);
+        QFETCH(QStringList, links);
+        QFETCH(QString, file);
+        QFETCH(bool, exists);
         QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("target.dat"));
-        const QString link = dir.filePath(QStringLiteral("link.dat"));
-        QVERIFY(writeAll(target, kOld));
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        QVERIFY(QFile::link(target, link));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        for (const QString &link : links) {
+            const QStringList parts = link.split(QLatin1Char('>'));
+            const QByteArray target =
+                QFile::encodeName(QString(parts.at(1)).replace(QStringLiteral("%1"), dir.path()));
+            QCOMPARE(::symlink(target.constData(), QFile::encodeName(dir.filePath(parts.at(0))).constData()),
+                     0);
+        }
+        if (exists)
+            QVERIFY(writeAll(dir.filePath(file), kOld));
+        QStringList entries = allEntries(dir.path());
+        if (!exists) {
+            entries << file;
+            entries.sort();
+        }
 
-        QVERIFY(DurableFile::append(link, kNew).ok);
-        QCOMPARE(readAll(target), kOld + kNew);
-        QVERIFY(DurableFile::replace(link, kNew).ok);
-        QCOMPARE(readAll(target), kNew);
-        QVERIFY(QFileInfo(link).isSymLink());
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
-        QCOMPARE(st.st_mode & 0777, 0640u);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList({"link.dat", "target.dat"}));
+        QVERIFY(run(writer, dir.filePath(QStringLiteral("link.dat")), kNew).ok);
+        QCOMPARE(readAll(dir.filePath(file)), exists && writer == "append" ? kOld + kNew : kNew);
+        QCOMPARE(allEntries(dir.path()), entries);
+        for (const QString &link : links) {
+            const QStringList parts = link.split(QLatin1Char('>'));
+            QVERIFY(QFileInfo(dir.filePath(parts.at(0))).isSymLink());
+        }
+    }
+
+    // A replaced file is a new file with the old one's owner, group and permissions. Where
+    // the writer may not give the owner or the group (it runs as nobody), the write still
+    // succeeds, and a group that is not kept gets the permissions of others.
+    void keptOnReplace_data() {
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<uint>("keptOwner");
+        QTest::addColumn<uint>("keptGroup");
+        QTest::addColumn<uint>("keptMode");
+        const uint me = ::geteuid(), myGroup = ::getegid();
+        QTest::newRow("permissions") << false << me << myGroup << 0640u << me << myGroup << 0640u;
+        QTest::newRow("owner and group") << false << 65534u << 65534u << 0640u << 65534u << 65534u << 0640u;
+        QTest::newRow("owner not the writer's, group kept")
+            << true << 0u << 65534u << 0664u << 65534u << 65534u << 0664u;
+        QTest::newRow("neither the writer's") << true << 0u << 0u << 0646u << 65534u << 65534u << 0666u;
+    }
+    void keptOnReplace() {
+        QFETCH(bool, asNobody);
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, mode);
+        QFETCH(uint, keptOwner);
+        QFETCH(uint, keptGroup);
+        QFETCH(uint, keptMode);
+        if ((owner != ::geteuid() || group != ::getegid()) && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another owner");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+        const QString path = dir.filePath(QStringLiteral("file.dat"));
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(writeAll(path, kOld));
+        QCOMPARE(::chown(name.constData(), owner, group), 0);
+        QCOMPARE(::chmod(name.constData(), mode), 0);
+
+        QVERIFY(asNobody ? replaceAsNobody(path, kNew) : DurableFile::replace(path, kNew).ok);
+        QCOMPARE(readAll(path), kNew);
+        const struct stat st = statOf(path);
+        QCOMPARE(uint(st.st_uid), keptOwner);
+        QCOMPARE(uint(st.st_gid), keptGroup);
+        QCOMPARE(uint(st.st_mode & 07777), keptMode);
+        QCOMPARE(allEntries(dir.path()), QStringList{"file.dat"});
     }
 };
 

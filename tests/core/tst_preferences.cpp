@@ -2,12 +2,14 @@
 // channel names.
 #include "CoreWorld.h"
 #include "MessageIds.h"
+#include "SmallDisk.h"
 #include "SpecialFiles.h"
 #include "StringTable.h"
 #include "TestFiles.h"
 
 #include <QSettings>
 #include <QtTest>
+#include <optional>
 
 #include <unistd.h>
 
@@ -277,21 +279,29 @@ private slots:
         }
     }
 
-    // A save block that cannot write the file says so with the file and the reason.
+    // A save block that cannot write the file says so with the file and the reason: the
+    // reason of the failure that happened.
     void unwritableStoreFile_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("file replaced by a folder") << "folder";
-        QTest::newRow("its folder replaced by a file") << "not a folder";
-        QTest::newRow("read-only folder") << "read-only";
+        QTest::addColumn<QString>("reason"); // empty: any
+        QTest::newRow("file replaced by a folder") << "folder" << qt_error_string(EISDIR);
+        QTest::newRow("its folder replaced by a file") << "not a folder" << QString();
+        QTest::newRow("read-only folder") << "read-only" << qt_error_string(EACCES);
+        QTest::newRow("full disk") << "full" << qt_error_string(ENOSPC);
     }
     void unwritableStoreFile() {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         if (kind == "read-only" && ::geteuid() == 0)
             QSKIP("the superuser writes into a read-only folder");
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("config"));
         const QString path = folder + QStringLiteral("/settings.ini");
         QVERIFY(QDir().mkpath(folder));
+        // A disk of 64 KiB of its own, filled once the store has read its file.
+        std::optional<test::SmallDisk> disk;
+        if (kind == "full" && !disk.emplace(folder, 64 * 1024).mounted())
+            QSKIP("no small disk of its own could be mounted (it needs the superuser)");
         QVERIFY(test::writeAll(path, "[ZDK-480%20Monitor]\nLogtim=3\n"));
         CoreWorld w;
         w.store = std::make_unique<SettingsStore>(path);
@@ -302,12 +312,16 @@ private slots:
             QVERIFY(QDir(folder).removeRecursively() && test::writeAll(folder, "x"));
         if (kind == "read-only")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (kind == "full")
+            QVERIFY(disk->fill());
         const QString problem = prefs.save();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(problem.startsWith(LoadResString(MsgId::PreferencesNotSaved).arg(path, QString())),
                  qPrintable(problem));
         QVERIFY2(problem.size() > LoadResString(MsgId::PreferencesNotSaved).arg(path, QString()).size(),
                  "no reason given");
+        if (!reason.isEmpty())
+            QCOMPARE(problem, LoadResString(MsgId::PreferencesNotSaved).arg(path, reason));
     }
 
     // A text with commas written into the file by hand is the text it is, not a missing
@@ -350,7 +364,6 @@ private slots:
         QCOMPARE(SettingsStore().fileName(), expected);
         qputenv("XDG_CONFIG_HOME", saved);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestPreferences)
