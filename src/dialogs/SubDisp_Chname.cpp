@@ -1,7 +1,9 @@
 #include "SubDisp_Chname.h"
 
 #include "ChannelNames.h"
+#include "PageScroll.h"
 #include "Prompt.h"
+#include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace zdk {
 
@@ -29,44 +33,58 @@ SubDisp_Chname::SubDisp_Chname(SettingsStore &store_, ChannelNames &names_, QWid
     setWindowTitle(LoadResString(kCaptionText));
     setModal(true);
 
-    auto *grid = new QGridLayout(this);
+    // The hint above, OK and Cancel below, always in sight; between them the page of the four
+    // columns of boxes, which scrolls where the screen is too small for all 25 rows.
+    auto *outer = new QVBoxLayout(this);
     headers[0] = new QLabel(LoadResString(kHintText), this);
-    grid->addWidget(headers[0], 0, 0, 1, 8);
+    outer->addWidget(headers[0]);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("ChName_page"));
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
     for (int k = 1; k <= 4; ++k) {
-        headers[k] = new QLabel(LoadResString(kColumnText), this);
-        grid->addWidget(headers[k], 1, (k - 1) * 2, 1, 2);
+        headers[k] = new QLabel(LoadResString(kColumnText), page);
+        grid->addWidget(headers[k], 0, (k - 1) * 2, 1, 2);
     }
     for (int i = 0; i < 5; ++i)
         headers[i]->setObjectName(QStringLiteral("Label_channel_%1").arg(i));
 
     for (int i = 0; i < kChannels; ++i) {
         // The instrument number on the link is the channel index.
-        numbers[i] = new QLabel(QStringLiteral("No.%1").arg(i, 2, 10, QLatin1Char('0')), this);
+        numbers[i] = new QLabel(QStringLiteral("No.%1").arg(i, 2, 10, QLatin1Char('0')), page);
         numbers[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        boxes[i] = new QLineEdit(this);
+        boxes[i] = new QLineEdit(page);
         boxes[i]->setObjectName(QStringLiteral("ChName_%1").arg(i));
         // No limit of the box itself (it would count UTF-16 units, not the bytes of a name):
         // the byte rule below governs every change.
         connect(boxes[i], &QLineEdit::textChanged, this, [this, i] { ChName_Change(i); });
         const int column = (i / kRowsPerColumn) * 2;
-        const int row = 2 + i % kRowsPerColumn;
+        const int row = 1 + i % kRowsPerColumn;
         grid->addWidget(numbers[i], row, column);
         grid->addWidget(boxes[i], row, column + 1);
     }
+    outer->addWidget(new PageScroll(page, this), 1);
 
+    // Enter in a box is OK; on Cancel (focused) it is Cancel.
     okKey = new QPushButton(QStringLiteral("OK"), this);
     okKey->setObjectName(QStringLiteral("Command1"));
-    okKey->setAutoDefault(false);
+    okKey->setDefault(true);
     cancelKey = new QPushButton(LoadResString(kCancelText), this);
     cancelKey->setObjectName(QStringLiteral("Command2"));
-    cancelKey->setAutoDefault(false);
     connect(okKey, &QPushButton::clicked, this, &SubDisp_Chname::Command1_Click);
     connect(cancelKey, &QPushButton::clicked, this, &SubDisp_Chname::Command2_Click);
     auto *keys = new QHBoxLayout;
     keys->addStretch();
     keys->addWidget(okKey);
     keys->addWidget(cancelKey);
-    grid->addLayout(keys, 2 + kRowsPerColumn, 0, 1, 8);
+    outer->addLayout(keys);
+}
+
+void SubDisp_Chname::showEvent(QShowEvent *event) {
+    // Sized before the placement over the main window: at most the room of its screen.
+    if (!event->spontaneous())
+        ScreenFit::fit(this, ScreenFit::screenFor(this));
+    QDialog::showEvent(event);
 }
 
 QString SubDisp_Chname::storedName(int index) const {

@@ -5,6 +5,8 @@
 // shown cut to 12 bytes at a character boundary, so the rule comes to rest. OK stores every box
 // as "Chname01".."Chname95" (an empty box stores an empty name) and re-reads the names into
 // every window; Cancel, Escape and the close box store nothing and re-read the names.
+// Enter in a box is OK. On a screen too small for the 25 rows of boxes the boxes scroll and
+// the hint, OK and Cancel stay in sight.
 #pragma once
 
 #include <QDialog>
@@ -43,6 +45,9 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString storedName(int index) const;

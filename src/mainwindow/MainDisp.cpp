@@ -9,6 +9,7 @@
 #include "OneChannelTab.h"
 #include "PageScroll.h"
 #include "Prompt.h"
+#include "ScreenFit.h"
 #include "Setting2_Disp.h"
 #include "SettingView.h"
 #include "Setting_Disp.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -346,14 +346,8 @@ void MainDisp::showMainWindow() {
 }
 
 void MainDisp::fitToScreen() {
-    // The full size of the tabs where the screen has room for it; on a smaller screen the
-    // window takes what there is (room left for the frame the window manager adds) and the
-    // tab pages scroll.
-    const QScreen *s = screen();
-    if (!s)
-        return;
-    const QSize room = s->availableGeometry().size() - kFrameAllowance;
-    resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
+    // On a screen smaller than the tabs the tab pages scroll.
+    ScreenFit::fit(this, screen());
 }
 
 void MainDisp::setLogCheck(int ch, bool enabled, bool ticked) {

@@ -183,10 +183,8 @@ public:
     void setTimeoutMenuChecked(int timeoutNo, bool checked) override;
     void SelectDispItem() override;
     void showMainWindow() override;
-    // The room kept free around the window on its screen for the frame and title bar the
-    // window manager adds.
-    static constexpr QSize kFrameAllowance{16, 48};
-    // Sizes the window to its full size, or to the room of its screen when that is smaller.
+    // Sizes the window to its full size, or to the room of its screen when that is smaller
+    // (ScreenFit).
     void fitToScreen();
     void setLogCheck(int ch, bool enabled, bool ticked) override;
     void setSavenameText(const QString &path) override;

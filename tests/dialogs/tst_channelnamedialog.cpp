@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -198,16 +199,33 @@ private slots:
         QVERIFY(prompt->messages.isEmpty());
     }
 
-    // The menu's opening runs modally and ends with OK.
+    // The menu's opening runs modally and ends with OK, clicked or Enter in a box.
+    void openModal_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("OK clicked") << false;
+        QTest::newRow("Enter in a box") << true;
+    }
     void openModal() {
+        QFETCH(bool, enter);
         store->set(ChannelNames::valueName(0), QStringLiteral("Zone 1"));
-        QTimer::singleShot(0, dlg.get(), [this] {
+        QTimer::singleShot(0, dlg.get(), [this, enter] {
+            // Not confirmed (or a check failed): the dialog closes and the test fails below.
+            const auto close = qScopeGuard([this] {
+                if (dlg->isVisible())
+                    dlg->reject();
+            });
             QCOMPARE(dlg->ChName(0)->text(), QStringLiteral("Zone 1"));
             QVERIFY(dlg->isModal());
-            dlg->okButton()->click();
+            dlg->ChName(93)->setText(QStringLiteral("Dryer"));
+            if (enter)
+                QTest::keyClick(dlg->ChName(93), Qt::Key_Return);
+            else
+                dlg->okButton()->click();
         });
         QCOMPARE(dlg->openFromMenu(), int(QDialog::Accepted));
+        QCOMPARE(prompt->messageTexts(), QStringList{LoadResString(251)});
         QCOMPARE(ui->names.at(0), QStringLiteral("Zone 1"));
+        QCOMPARE(store->get(ChannelNames::valueName(93)), QStringLiteral("Dryer"));
     }
 };
 

@@ -1,7 +1,7 @@
-// A main window on tables and a settings file of the test's own, English texts, every
-// channel connected and answering, the engine polling (the mailbox free), and a scripted
-// prompt that answers message boxes and counts beeps. Modal dialogs are answered by a
-// ModalWatch.
+// A main window on tables and a settings file of the test's own, English texts (or the
+// language given, which stays chosen for the windows the test opens afterwards), every channel
+// connected and answering, the engine polling (the mailbox free), and a scripted prompt that
+// answers message boxes and counts beeps. Modal dialogs are answered by a ModalWatch.
 #pragma once
 
 #include "ChannelNames.h"
@@ -31,8 +31,8 @@ struct Rig {
     std::unique_ptr<ChannelNames> names;
 
     // withServices: the channel-name reader and a series wait are attached, as main() does.
-    explicit Rig(bool withServices = true) {
-        setLanguage(Language::English);
+    explicit Rig(bool withServices = true, Language lang = Language::English) {
+        setLanguage(lang);
         // The program folder (logging files) lies in the test's own folder.
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")));

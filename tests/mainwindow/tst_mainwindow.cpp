@@ -10,6 +10,7 @@
 #include "SettingView.h"
 #include "StringTable.h"
 #include "PageScroll.h"
+#include "ScreenFit.h"
 #include "Tile.h"
 #include "ValueText.h"
 #include "Velmorcomm.h"
@@ -308,7 +309,7 @@ void TestMainWindow::fitsSmallScreens() {
     MainDisp w(t, store);
     setLanguage(Language::English);
     w.channelNamesChanged(testNames());
-    const QSize room = QSize(1280, 720 - 48) - MainDisp::kFrameAllowance;
+    const QSize room = QSize(1280, 720 - 48) - ScreenFit::kFrameAllowance;
     const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
     QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
