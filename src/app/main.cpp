@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
+#include "QtTranslations.h"
 #include "SessionEnd.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
@@ -38,7 +39,9 @@ int main(int argc, char **argv) {
     using namespace zdk;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(kAppFolderName));
+    // The interface language: the string tables and Qt's own texts.
     initLanguage();
+    installQtTranslations();
     const auto headless = HeadlessPrompt::fromEnvironment();
 
     // A second copy says so and ends; it touches no file and no preference.

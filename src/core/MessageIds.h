@@ -62,7 +62,7 @@ inline constexpr int NotPutBack = 952;       // %1 the system's reason
 
 // --- Printing ---
 inline constexpr int PrintFailed = 975;      // followed by the printer and the reason
-inline constexpr int PrintNotAccepted = 976; // reason: the printer refused the document
+inline constexpr int PrintNotAccepted = 976; // reason: the printer or its queue refused the job
 inline constexpr int PrintNotSent = 977;     // reason: the document could not be sent
 inline constexpr int PrintNoPicture = 978;   // reason: the window gave no picture
 

@@ -27,6 +27,7 @@
 #include "ChartFeed.h"
 #include "CoreUi.h"
 #include "MainMenus.h"
+#include "PrintQueue.h"
 #include "SettingTransfer.h"
 #include "SharedData.h"
 #include "TextCache.h"
@@ -111,6 +112,7 @@ public:
     // --- Seams for printing and help (tests; the program uses the defaults) ---
     void setPrinterSource(PrinterSource source) { printers = std::move(source); }
     void setPrinterFactory(PrinterFactory factory) { printerFactory = std::move(factory); }
+    void setPrintQueue(std::unique_ptr<PrintQueue> queue) { printQueue = std::move(queue); }
     void setHelpOpener(HelpOpener opener) { helpOpener = std::move(opener); }
     void setHelpFolders(const QStringList &folders) { helpFolders = folders; }
     // The printer prints go to: chosen under Printer Selection; empty: the system default.
@@ -286,6 +288,7 @@ private:
 
     PrinterSource printers;
     PrinterFactory printerFactory;
+    std::unique_ptr<PrintQueue> printQueue = PrintQueue::system();
     QString printerName;
     HelpOpener helpOpener;
     QStringList helpFolders;

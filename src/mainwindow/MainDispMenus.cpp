@@ -83,10 +83,10 @@ void MainDisp::mnuFilePrint_Click() {
     // The capture shows the window as it is on the screen at the moment of the click.
     const QPixmap capture = grab();
     std::unique_ptr<QPrinter> printer = makePrinter();
-    const WindowPrint::Outcome outcome =
-        printer ? WindowPrint::printFit(*printer, capture) : WindowPrint::Outcome::NoPrinter;
+    const WindowPrint::Result result = printer ? WindowPrint::printFit(*printer, capture, *printQueue)
+                                               : WindowPrint::Result(WindowPrint::Outcome::NoPrinter);
     int reason = 0;
-    switch (outcome) {
+    switch (result.outcome) {
     case WindowPrint::Outcome::Printed:
         return;
     case WindowPrint::Outcome::NoPrinter:
@@ -102,11 +102,14 @@ void MainDisp::mnuFilePrint_Click() {
         reason = MsgId::PrintNotSent;
         break;
     }
-    // A printer that is there but failed: which one, and what went wrong.
+    // A printer that is there but failed: which one, and what went wrong (with the print
+    // system's own words when it gave any).
     QStringList lines{LoadResString(MsgId::PrintFailed)};
     if (!printer->printerName().isEmpty())
         lines << printer->printerName();
     lines << LoadResString(reason);
+    if (!result.systemReason.isEmpty())
+        lines << result.systemReason;
     Prompt::message(this, lines.join(QLatin1Char('\n')), {}, MsgButtons::Ok, MsgIcon::Warning);
 }
 

@@ -1,5 +1,7 @@
 #include "WindowPrint.h"
 
+#include "PrintQueue.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -20,11 +22,14 @@ QSizeF WindowPrint::fitSize(const QSizeF &picture, const QSizeF &printable) {
     return {printable.height() * pictureRatio, printable.height()};
 }
 
-WindowPrint::Outcome WindowPrint::printFit(QPrinter &printer, const QPixmap &picture) {
+WindowPrint::Result WindowPrint::printFit(QPrinter &printer, const QPixmap &picture, PrintQueue &queue) {
     if (!printer.isValid())
         return Outcome::NoPrinter;
     if (picture.isNull())
         return Outcome::NoPicture;
+    // A queue that takes no jobs would drop the page without a word: nothing is sent.
+    if (std::optional<QString> refusal = queue.refusesJobs(printer))
+        return {Outcome::NotAccepted, *refusal};
     // The orientation is set before the printable area is measured.
     printer.setPageOrientation(orientationFor(picture.size()));
     QPainter painter;
@@ -35,7 +40,11 @@ WindowPrint::Outcome WindowPrint::printFit(QPrinter &printer, const QPixmap &pic
     const QSizeF size = fitSize(picture.size(), area.size());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
-    return painter.end() ? Outcome::Printed : Outcome::NotSent;
+    if (!painter.end())
+        return Outcome::NotSent;
+    if (std::optional<QString> refusal = queue.refusedJob(printer))
+        return {Outcome::NotAccepted, *refusal};
+    return Outcome::Printed;
 }
 
 } // namespace zdk

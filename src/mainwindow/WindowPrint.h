@@ -6,11 +6,14 @@
 
 #include <QPageLayout>
 #include <QSizeF>
+#include <QString>
 
 class QPixmap;
 class QPrinter;
 
 namespace zdk {
+
+class PrintQueue;
 
 class WindowPrint {
 public:
@@ -25,13 +28,20 @@ public:
         Printed,
         NoPrinter,   // the printer is not there (not installed, or no longer)
         NoPicture,   // the picture is empty
-        NotAccepted, // the printer refused to start the document
+        NotAccepted, // the printer refused to start the document, or its queue refused the job
         NotSent,     // the document could not be finished and sent
     };
+    struct Result {
+        Result(Outcome outcome, QString systemReason = {})
+            : outcome(outcome), systemReason(std::move(systemReason)) {}
+        Outcome outcome;
+        QString systemReason; // NotAccepted by the queue: the print system's reason, if it gave one
+    };
 
-    // Turns the printer's page to the picture, draws it fitted into the printable area and
-    // ends the document, which sends the page. Anything but Printed: the page was not printed.
-    static Outcome printFit(QPrinter &printer, const QPixmap &picture);
+    // Asks the printer's queue whether it takes jobs, turns the printer's page to the picture,
+    // draws it fitted into the printable area and ends the document, which sends the page; then
+    // asks the queue whether it took the job. Anything but Printed: the page was not printed.
+    static Result printFit(QPrinter &printer, const QPixmap &picture, PrintQueue &queue);
 };
 
 } // namespace zdk

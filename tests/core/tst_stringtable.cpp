@@ -1,8 +1,10 @@
 // The English and Japanese string tables: completeness, exact English texts, access keys,
-// placeholders, the alarm-history grid layout, language choice and unknown IDs.
+// placeholders, the alarm-history grid layout, language choice (with Qt's own texts) and unknown IDs.
 #include "MessageIds.h"
+#include "QtTranslations.h"
 #include "StringTable.h"
 
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -368,32 +370,53 @@ void TestStringTable::forcedLanguage() {
     }
 }
 
+// Qt's own texts follow the same choice: Qt's Japanese catalogues from the Qt installation's
+// translations folder with the Japanese table, none otherwise; without them those texts stay
+// English and the log says why.
 void TestStringTable::systemLanguageChoosesTable_data() {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("qtFolder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Japanese") << QStringLiteral("ja_JP.UTF-8") << QStringLiteral("Japanese ファイル(&F)");
-    QTest::newRow("English") << QStringLiteral("en_US.UTF-8") << QStringLiteral("English File(&F)");
-    QTest::newRow("German") << QStringLiteral("de_DE.UTF-8") << QStringLiteral("English File(&F)");
-    QTest::newRow("C") << QStringLiteral("C") << QStringLiteral("English File(&F)");
+    QTest::addColumn<QString>("log");
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QTest::newRow("Japanese") << QStringLiteral("ja_JP.UTF-8") << QString()
+                              << QStringLiteral("Japanese ファイル(&F) はい(&Y)")
+                              << QStringLiteral("Qt's own texts from %1/qtbase_ja.qm").arg(qtFolder);
+    QTest::newRow("Japanese, no Qt catalogues")
+        << QStringLiteral("ja_JP.UTF-8") << QCoreApplication::applicationDirPath()
+        << QStringLiteral("Japanese ファイル(&F) &Yes")
+        << QStringLiteral("Qt's own texts stay English: %1/qtbase_ja.qm cannot be read")
+               .arg(QCoreApplication::applicationDirPath());
+    QTest::newRow("English") << QStringLiteral("en_US.UTF-8") << QString()
+                             << QStringLiteral("English File(&F) &Yes") << QString();
+    QTest::newRow("German") << QStringLiteral("de_DE.UTF-8") << QString()
+                            << QStringLiteral("English File(&F) &Yes") << QString();
+    QTest::newRow("C") << QStringLiteral("C") << QString() << QStringLiteral("English File(&F) &Yes")
+                       << QString();
 }
 
 // The system locale is read once per process: each case runs this program again as a probe
 // under the given locale (see main()).
 void TestStringTable::systemLanguageChoosesTable() {
     QFETCH(QString, locale);
+    QFETCH(QString, qtFolder);
     QFETCH(QString, expected);
+    QFETCH(QString, log);
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *var : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG", "LANGUAGE"})
         env.remove(QLatin1String(var));
     env.insert(QStringLiteral("LC_ALL"), locale);
     env.insert(QStringLiteral("LANG"), locale);
-    env.insert(QStringLiteral("ZDK_STRINGS_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZDK_STRINGS_PROBE"), qtFolder.isEmpty() ? QStringLiteral("1") : qtFolder);
     probe.setProcessEnvironment(env);
     probe.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(probe.waitForFinished(30000));
     QCOMPARE(probe.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), expected);
+    const QString told = QString::fromUtf8(probe.readAllStandardError());
+    QVERIFY2(log.isEmpty() ? !told.contains(QLatin1String("Qt's own texts")) : told.contains(log),
+             qPrintable(told));
 }
 
 void TestStringTable::unknownIdIsEmpty_data() {
@@ -449,9 +472,13 @@ void TestStringTable::damagedTableFile() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("ZDK_STRINGS_PROBE")) {
+    // The probe: the language chosen, text 3 and Qt's own "&Yes" (ZDK_STRINGS_PROBE names Qt's
+    // translations folder, or is 1 for the installation's).
+    if (const QString probe = qEnvironmentVariable("ZDK_STRINGS_PROBE"); !probe.isEmpty()) {
         initLanguage();
-        const QByteArray line = QByteArray(langName(language())) + ' ' + LoadResString(3).toUtf8() + '\n';
+        installQtTranslations(probe == QLatin1String("1") ? QString() : probe);
+        const QByteArray line = QByteArray(langName(language())) + ' ' + LoadResString(3).toUtf8() + ' ' +
+                                QCoreApplication::translate("QPlatformTheme", "&Yes").toUtf8() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         return 0;
     }

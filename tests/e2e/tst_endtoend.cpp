@@ -1,11 +1,13 @@
 // The built monitor against the instrument-line simulator, headless, with data, settings
 // and runtime folders of its own: start-up read, polling, a silenced channel, a second copy
-// refused, the end of the session through the shut-down path, and what is left on disk.
+// refused (in English and on a Japanese desktop), the end of the session through the shut-down
+// path, and what is left on disk.
 #include "SettingsStore.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -109,6 +111,21 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.readAllStandardError().contains("This software has already been started."),
                  "the second copy did not say why it ended");
+        // On a Japanese desktop the copy speaks Japanese and Qt's own texts come from Qt's
+        // Japanese catalogue, read at start.
+        QProcessEnvironment japanese = home.environment();
+        for (const char *var : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+            japanese.remove(QLatin1String(var));
+        japanese.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        second.setProcessEnvironment(japanese);
+        second.start(qEnvironmentVariable("ZDK_MONITOR"), {});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        const QString told = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(told.contains(QStringLiteral("このソフトウェアは既に起動しています。")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Qt's own texts from %1/qtbase_ja.qm")
+                                   .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath))),
+                 qPrintable(told));
         QStringList dataAfter = listing(home.path());
         // The first copy may have added history lines meanwhile; nothing else may change.
         const auto withoutHistory = [](QStringList l) {

@@ -1,6 +1,8 @@
 // The menu commands of the main window: which are enabled, the window each opens, the
 // printer selection loop, printing a capture of the window (to a PDF file here: there is no
-// printer on a test machine) and the no-printer message, the page fitting, and help.
+// printer on a test machine), the no-printer message and the failures of a print (the print
+// system's queue is a stand-in), the page fitting, and help.
+#include "PrintQueue.h"
 #include "ServicedWindowRig.h"
 #include "SubDisp_About.h"
 #include "SubDisp_Alarm.h"
@@ -8,8 +10,8 @@
 #include "SubDisp_Chname.h"
 #include "SubDisp_History.h"
 #include "SubDisp_SaveLoad.h"
-#include "WindowPrint.h"
 #include "TestFiles.h"
+#include "WindowPrint.h"
 #include "prnselect.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -46,6 +49,41 @@ ModalWatch::Answer choosePrinter(const QString &name) {
 ModalWatch::Answer cancelPrinter() {
     return [](QDialog *d) { qobject_cast<prnselect *>(d)->prnCancel()->click(); };
 }
+
+// A printer that writes a PDF file; a name given is the one it reports.
+std::unique_ptr<QPrinter> pdfPrinter(const QString &file, const QString &name = {}) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    if (!name.isEmpty())
+        printer->printEngine()->setProperty(QPrintEngine::PPK_PrinterName, name);
+    return printer;
+}
+
+// The print system's queue of a printer, as a stand-in: it takes every job, or takes no jobs,
+// or refuses the job sent to it, with the given reason.
+class QueueStandIn final : public PrintQueue {
+public:
+    enum class Refuses { Nothing, Jobs, TheJob };
+    QueueStandIn(Refuses refuses, const QString &reason) : refuses(refuses), reason(reason) {}
+    std::optional<QString> refusesJobs(const QPrinter &printer) override {
+        printers << printer.printerName();
+        return answer(Refuses::Jobs);
+    }
+    std::optional<QString> refusedJob(const QPrinter &printer) override {
+        printers << printer.printerName();
+        return answer(Refuses::TheJob);
+    }
+    QStringList printers; // the printers it was asked about
+
+private:
+    std::optional<QString> answer(Refuses when) const {
+        return refuses == when ? std::optional<QString>(reason) : std::nullopt;
+    }
+    Refuses refuses;
+    QString reason;
+};
 
 // One line per item, indented by its depth: name, caption ("-" for a separator), and the
 // marks "checkable" or "shortcut" where an item has them.
@@ -281,11 +319,7 @@ void TestMainMenus::printFitsCaptureOnPage() {
     QString askedFor = QStringLiteral("unset");
     rig.w->setPrinterFactory([&](const QString &name) {
         askedFor = name;
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        return printer;
+        return pdfPrinter(pdf);
     });
     action(*rig.w, "mnuFilePrint")->trigger();
     QVERIFY(rig.prompt.messages.isEmpty()); // no message on success
@@ -297,52 +331,80 @@ void TestMainMenus::printFitsCaptureOnPage() {
 }
 
 // Text 57 only when there is no printer; a printer that is there but fails says that the
-// print failed, on which printer, and why.
+// print failed, on which printer, and why: the printer refused to start the document, or the
+// print system's queue refused the job (with the reason the print system gave) before it was
+// sent or when it was sent.
 void TestMainMenus::printFailureMessage_data() {
     QTest::addColumn<Language>("lang");
     QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QueueStandIn::Refuses>("refuses");
+    QTest::addColumn<QString>("systemReason");
     QTest::addColumn<QString>("text");
     QTest::addColumn<MsgIcon>("icon");
-    QTest::newRow("no printer") << Language::English << false
-                                << QStringLiteral("No printer is presently connected.") << MsgIcon::None;
+    QTest::addColumn<bool>("sent");
+    // A printer that cannot open its output: a file in a folder that does not exist.
+    const QString cannotOpen = QStringLiteral("missing/print.pdf");
+    const QString opens = QStringLiteral("print.pdf");
+    const QString serverWords = QStringLiteral("Destination \"Lab A\" is not accepting jobs.");
+    const QString refusedEn =
+        QStringLiteral("Printing failed.\nLab A\nThe printer did not accept the print job.");
+    const QString refusedJa =
+        QStringLiteral("印刷できませんでした。\nLab A\nプリンタが印刷ジョブを受け付けませんでした。");
+    using R = QueueStandIn::Refuses;
+    QTest::newRow("no printer") << Language::English << false << cannotOpen << R::Nothing << QString()
+                                << QStringLiteral("No printer is presently connected.") << MsgIcon::None
+                                << false;
     QTest::newRow("no printer, Japanese")
-        << Language::Japanese << false << QStringLiteral("接続されているプリンタがありません。")
-        << MsgIcon::None;
-    QTest::newRow("printer refuses") << Language::English << true
-                                     << QStringLiteral(
-                                            "Printing failed.\nThe printer did not accept the print job.")
-                                     << MsgIcon::Warning;
-    QTest::newRow("printer refuses, Japanese")
-        << Language::Japanese << true
-        << QStringLiteral("印刷できませんでした。\nプリンタが印刷ジョブを受け付けませんでした。")
-        << MsgIcon::Warning;
+        << Language::Japanese << false << cannotOpen << R::Nothing << QString()
+        << QStringLiteral("接続されているプリンタがありません。") << MsgIcon::None << false;
+    QTest::newRow("printer refuses") << Language::English << true << cannotOpen << R::Nothing << QString()
+                                     << refusedEn << MsgIcon::Warning << false;
+    QTest::newRow("printer refuses, Japanese") << Language::Japanese << true << cannotOpen << R::Nothing
+                                               << QString() << refusedJa << MsgIcon::Warning << false;
+    QTest::newRow("queue takes no jobs")
+        << Language::English << true << opens << R::Jobs << QStringLiteral("Toner being replaced")
+        << refusedEn + QStringLiteral("\nToner being replaced") << MsgIcon::Warning << false;
+    QTest::newRow("queue takes no jobs, no reason given")
+        << Language::English << true << opens << R::Jobs << QString() << refusedEn << MsgIcon::Warning
+        << false;
+    QTest::newRow("job refused when sent")
+        << Language::English << true << opens << R::TheJob << serverWords
+        << refusedEn + QLatin1Char('\n') + serverWords << MsgIcon::Warning << true;
+    QTest::newRow("job refused when sent, Japanese")
+        << Language::Japanese << true << opens << R::TheJob << serverWords
+        << refusedJa + QLatin1Char('\n') + serverWords << MsgIcon::Warning << true;
 }
 
 void TestMainMenus::printFailureMessage() {
     QFETCH(Language, lang);
     QFETCH(bool, installed);
+    QFETCH(QString, output);
+    QFETCH(QueueStandIn::Refuses, refuses);
+    QFETCH(QString, systemReason);
     QFETCH(QString, text);
     QFETCH(MsgIcon, icon);
+    QFETCH(bool, sent);
     Rig rig;
     setLanguage(lang);
     QTemporaryDir dir;
-    // A printer that cannot open its output: a file in a folder that does not exist.
-    const QString output = dir.filePath(QStringLiteral("missing/print.pdf"));
-    rig.w->setPrinterFactory([installed, output](const QString &) {
-        if (!installed)
-            return std::unique_ptr<QPrinter>();
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(output);
-        return printer;
+    const QString file = dir.filePath(output);
+    rig.w->setPrinterFactory([installed, file](const QString &) {
+        return installed ? pdfPrinter(file, QStringLiteral("Lab A")) : std::unique_ptr<QPrinter>();
     });
+    auto queue = std::make_unique<QueueStandIn>(refuses, systemReason);
+    const QueueStandIn &asked = *queue;
+    rig.w->setPrintQueue(std::move(queue));
     rig.w->mnuFilePrint_Click();
     setLanguage(Language::English);
     QCOMPARE(rig.prompt.messageTexts(), QStringList{text});
     QCOMPARE(rig.prompt.messages.at(0).title, Prompt::applicationTitle());
     QCOMPARE(rig.prompt.messages.at(0).buttons, MsgButtons::Ok);
     QCOMPARE(rig.prompt.messages.at(0).icon, icon);
-    QVERIFY(!QFile::exists(output));
+    QCOMPARE(QFile::exists(file), sent);
+    // The queue was asked about the printer of the print.
+    QCOMPARE(asked.printers.isEmpty(), !installed);
+    QCOMPARE(asked.printers.count(QStringLiteral("Lab A")), asked.printers.size());
 }
 
 void TestMainMenus::printOnPrinterNoLongerInstalled() {
