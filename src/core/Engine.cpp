@@ -101,8 +101,12 @@ void Engine::endSession(std::function<void()> end) {
     end();
 }
 
+bool Engine::endRequested() const {
+    return ended || x.exchangesStopped();
+}
+
 void Engine::honourEnd() const {
-    if (ended || x.exchangesStopped())
+    if (endRequested())
         throw ExchangesStopped{};
 }
 
@@ -264,7 +268,7 @@ void Engine::awaitLostLine() {
         honourEnd();
         if (port.reopenLostLine() || !x.comm().LineLost())
             break;
-        LineWait::pause(timer5.interval(), [this] { return ended || x.exchangesStopped(); });
+        LineWait::pause(timer5.interval(), [this] { return endRequested(); });
     }
     ui.splashStatus({});
 }
@@ -291,7 +295,7 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
     const quint64 postedAfter = ticksStarted;
 
     auto finished = [&]() -> std::optional<ReqWait> {
-        if (ended || x.exchangesStopped())
+        if (endRequested())
             return ReqWait::Ended;
         if (t.Req_busy == 0)
             return lastSeries.tick > postedAfter && lastSeries.state == state && lastSeries.ch == ch
@@ -345,7 +349,7 @@ std::optional<ReqWait> Engine::waitMailboxFree(int stallBoundMs) {
     // after this many ticks is being posted into over and over.
     constexpr quint64 kTicksBound = 50;
     auto isFree = [this] { return t.Comm_state == 1 && t.Req_busy == 0; };
-    if (ended || x.exchangesStopped())
+    if (endRequested())
         return ReqWait::Ended;
     if (isFree())
         return std::nullopt;
@@ -361,7 +365,7 @@ std::optional<ReqWait> Engine::waitMailboxFree(int stallBoundMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (isFree())
             break;
-        if (ended || x.exchangesStopped())
+        if (endRequested())
             return ReqWait::Ended;
         if (ticksEnded - start > kTicksBound)
             return ReqWait::Replaced;

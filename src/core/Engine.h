@@ -120,8 +120,10 @@ private:
     void startupState();
     void keyOperation();
     void awaitLostLine();
-    // The session is ending: the job stops here (throws ExchangesStopped), before any modal
-    // step it would take next.
+    // The session or the program is ending.
+    bool endRequested() const;
+    // When it is: the job stops here (throws ExchangesStopped), before any modal step it
+    // would take next.
     void honourEnd() const;
     void checkShutdown();
     std::optional<ReqWait> waitMailboxFree(int stallBoundMs);
