@@ -71,15 +71,15 @@ QVector<QPushButton *> SettingFilePrompts::commandButtons(QWidget *parent, std::
     return made;
 }
 
-bool SettingFilePrompts::refuseWhileBusy(QWidget *parent, int reqBusy) {
-    if (reqBusy == 0)
+bool SettingFilePrompts::refuseWhileBusy(QWidget *parent, bool busy) {
+    if (!busy)
         return false;
     Prompt::refusal(parent, LoadResString(MsgId::SeriesBusy));
     return true;
 }
 
-bool SettingFilePrompts::confirmLoad(QWidget *parent, int reqBusy, int questionId) {
-    if (refuseWhileBusy(parent, reqBusy))
+bool SettingFilePrompts::confirmLoad(QWidget *parent, bool busy, int questionId) {
+    if (refuseWhileBusy(parent, busy))
         return false;
     return Prompt::message(parent, LoadResString(questionId), {}, MsgButtons::YesNo, MsgIcon::Warning) ==
            MsgResult::Yes;

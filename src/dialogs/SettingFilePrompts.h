@@ -49,12 +49,13 @@ public:
                                                  const std::function<void(int)> &onClick);
 
     // Refuses a new transfer while a series of channels is being handed to the engine
-    // (Req_busy set): a post now would take that series' place. True when refused.
-    static bool refuseWhileBusy(QWidget *parent, int reqBusy);
+    // (Req_busy set, or a window handing one over): a post now would take that series' place.
+    // True when refused.
+    static bool refuseWhileBusy(QWidget *parent, bool busy);
 
     // Before a load: refuses while a series runs (as refuseWhileBusy), then asks the overtype
     // question questionId (Yes and No, exclamation mark). True when the load may go on.
-    static bool confirmLoad(QWidget *parent, int reqBusy, int questionId);
+    static bool confirmLoad(QWidget *parent, bool busy, int questionId);
 };
 
 } // namespace zdk

@@ -103,8 +103,8 @@ bool SubDisp_AllSaveLoad::anyAutoTuning() const {
     return false;
 }
 
-int SubDisp_AllSaveLoad::busyFlag() const {
-    return t.Req_busy != 0 || (seriesRunning && seriesRunning()) ? -1 : 0;
+bool SubDisp_AllSaveLoad::seriesBusy() const {
+    return t.Req_busy != 0 || (seriesRunning && seriesRunning());
 }
 
 void SubDisp_AllSaveLoad::setButtonsEnabled(bool enabled) {
@@ -133,13 +133,13 @@ void SubDisp_AllSaveLoad::load() {
         Prompt::refusal(this, LoadResString(kATLoadText));
         return;
     }
-    if (!SettingFilePrompts::confirmLoad(this, busyFlag(), kOvertypeText))
+    if (!SettingFilePrompts::confirmLoad(this, seriesBusy(), kOvertypeText))
         return;
 
     setButtonsEnabled(false);
     QVector<SettingBlock> blocks;
     const QString path = SettingFilePrompts::askOpenPath(this);
-    if (!path.isEmpty() && readFile(path, blocks) && !SettingFilePrompts::refuseWhileBusy(this, busyFlag()))
+    if (!path.isEmpty() && readFile(path, blocks) && !SettingFilePrompts::refuseWhileBusy(this, seriesBusy()))
         handOver(blocks);
     nextName->clear();
     loadingLabel->hide();

@@ -79,8 +79,8 @@ private:
     SharedTables &t;
     ChannelNames &names;
     CoreUi &ui;
-    // Req_busy as the busy refusal reads it: set while any series runs.
-    int busyFlag() const;
+    // A series is being handed to the engine (Req_busy set, or a window handing one over).
+    bool seriesBusy() const;
 
     SeriesWait wait;
     std::function<bool()> seriesRunning;

@@ -121,7 +121,7 @@ void SubDisp_SaveLoad::move(int a, int b) {
         Prompt::refusal(this, LoadResString(kATTransmitText));
         return;
     }
-    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
+    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy != 0))
         return;
     for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
         t.Para_data[b][item] = t.Para_data[a][item];
@@ -149,7 +149,7 @@ void SubDisp_SaveLoad::load(int a, int b) {
         Prompt::refusal(this, LoadResString(kNotConnectedText));
         return;
     }
-    if (!SettingFilePrompts::confirmLoad(this, t.Req_busy, kOvertypeText))
+    if (!SettingFilePrompts::confirmLoad(this, t.Req_busy != 0, kOvertypeText))
         return;
     const QString path = SettingFilePrompts::askOpenPath(this);
     if (path.isEmpty())
@@ -171,7 +171,7 @@ void SubDisp_SaveLoad::load(int a, int b) {
     }
     const SettingBlock &block = file.blocks.constFirst();
     // Another window may have started a series while the file dialog was open.
-    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy))
+    if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy != 0))
         return;
     block.toRow(t.Para_data[a]);
     postWrite(a);

@@ -90,8 +90,8 @@ void AllChannelsTab::transmit() {
     // One series at a time: a second one would take the mailbox slot the first one waits on,
     // or start between two of its channels and hand its own over in turn with them.
     const auto busy = [this] {
-        const bool running = sending || t.Req_busy != 0 || (seriesRunning && seriesRunning());
-        return SettingFilePrompts::refuseWhileBusy(this, running ? -1 : 0);
+        return SettingFilePrompts::refuseWhileBusy(this, sending || t.Req_busy != 0 ||
+                                                             (seriesRunning && seriesRunning()));
     };
     if (busy())
         return;
