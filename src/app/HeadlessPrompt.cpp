@@ -1,29 +1,54 @@
 #include "HeadlessPrompt.h"
 
+#include <QEventLoop>
 #include <cstdio>
 
 namespace zdk {
 
+namespace {
+void report(const char *kind, const QString &first, const QString &second = {}) {
+    if (second.isNull())
+        std::fprintf(stderr, "zdk480-monitor: %s: %s\n", kind, qUtf8Printable(first));
+    else
+        std::fprintf(stderr, "zdk480-monitor: %s: %s: %s\n", kind, qUtf8Printable(first), qUtf8Printable(second));
+    std::fflush(stderr);
+}
+} // namespace
+
 std::unique_ptr<HeadlessPrompt> HeadlessPrompt::fromEnvironment() {
-    if (qEnvironmentVariable("ZDK_AUTO_ANSWER") != QLatin1String("1"))
+    const QString mode = qEnvironmentVariable("ZDK_AUTO_ANSWER");
+    if (mode != QLatin1String("1") && mode != QLatin1String("wait"))
         return nullptr;
-    return std::unique_ptr<HeadlessPrompt>(new HeadlessPrompt);
+    return std::unique_ptr<HeadlessPrompt>(new HeadlessPrompt(mode == QLatin1String("wait")));
 }
 
-HeadlessPrompt::HeadlessPrompt() { previous = Prompt::setHandler(this); }
+HeadlessPrompt::HeadlessPrompt(bool wait) : wait(wait) { previous = Prompt::setHandler(this); }
 
 HeadlessPrompt::~HeadlessPrompt() { Prompt::setHandler(previous); }
 
+// Like a dialog's own event loop: it returns when the program ends.
+void HeadlessPrompt::waitForEnd() const {
+    if (wait)
+        QEventLoop().exec();
+}
+
 MsgResult HeadlessPrompt::message(QWidget *, const MessageQuery &query) {
-    std::fprintf(stderr, "zdk480-monitor: message: %s: %s\n", qUtf8Printable(query.title),
-                 qUtf8Printable(query.text));
-    std::fflush(stderr);
+    report("message", query.title, query.text);
+    waitForEnd();
     return query.buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
 }
 
-QString HeadlessPrompt::file(QWidget *, const FileQuery &) { return {}; }
+QString HeadlessPrompt::file(QWidget *, const FileQuery &query) {
+    report("file", query.caption);
+    waitForEnd();
+    return {};
+}
 
-std::optional<QColor> HeadlessPrompt::color(QWidget *, const ColorQuery &) { return std::nullopt; }
+std::optional<QColor> HeadlessPrompt::color(QWidget *, const ColorQuery &query) {
+    report("colour", query.title);
+    waitForEnd();
+    return std::nullopt;
+}
 
 void HeadlessPrompt::beep() {}
 

@@ -3,6 +3,9 @@
 // its first button (OK, or Yes), file and colour dialogs are cancelled, and each box's
 // title and text are written to standard error as
 //     zdk480-monitor: message: <title>: <text>
+// With ZDK_AUTO_ANSWER set to "wait", each box and dialog is written to standard error the same
+// way as it opens (file dialogs as "file: <caption>") and stays open, as one the operator
+// leaves unanswered, until the program ends.
 // Without the variable nothing changes: the real dialogs are shown.
 #pragma once
 
@@ -24,8 +27,10 @@ public:
     void beep() override;
 
 private:
-    HeadlessPrompt();
+    explicit HeadlessPrompt(bool wait);
+    void waitForEnd() const;
     PromptHandler *previous = nullptr;
+    bool wait = false;
 };
 
 } // namespace zdk

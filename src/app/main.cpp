@@ -68,11 +68,13 @@ int main(int argc, char **argv) {
     window.setSeriesWait(
         [&engine](int ch, const std::function<void()> &post) { return engine.seriesStep(ch, post); });
 
-    // The end of the program: nothing runs after it (no tick on the closed port).
+    // The end of the program: nothing runs after it (no tick on the closed port), and a
+    // question still open returns unanswered with no other opening after it.
     EndGate gate;
     app.installEventFilter(&gate);
     const auto end = [&](int code) {
         gate.close();
+        Prompt::endQuestions();
         QCoreApplication::exit(code);
     };
     startup.setHooks({[&] { engine.communicate(); }, [&] { engine.closePortAtExit(); }, end});

@@ -46,11 +46,20 @@ Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, Setti
     // waiting for a coarse timer's slack.
     timer4.setTimerType(Qt::PreciseTimer);
     // Input set aside during a long tick is handled before the timers start another one.
+    // A recovery tick that comes due while a tick runs (with a silent channel on the line
+    // nearly every poll tick waits out a time-out) or while ticks are held is not lost: it
+    // runs in place of the next main-loop tick, so the probes keep their rhythm whatever the
+    // other channels do.
     connect(&timer4, &QTimer::timeout, this, [this] {
-        if (!LineWait::ticksHeld())
+        if (LineWait::ticksHeld())
+            return;
+        if (recoveryDue)
+            Timer5_Timer();
+        else
             Timer4_Timer();
     });
     connect(&timer5, &QTimer::timeout, this, [this] {
+        recoveryDue = true;
         if (!LineWait::ticksHeld())
             Timer5_Timer();
     });
@@ -241,7 +250,8 @@ void Engine::startupState() {
 
 void Engine::Timer5_Timer() {
     if (inTick || ended || LineWait::serving())
-        return; // a main-loop tick is still running: the next recovery tick comes in 1 s
+        return; // a tick is still running: this one stays due and runs right after it
+    recoveryDue = false;
     LineWait::eventsRan();
     {
         TickGuard guard(inTick);

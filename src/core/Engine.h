@@ -12,7 +12,7 @@
 //
 // Ticks never nest: a tick that lets events run (the communication-conditions dialog of a
 // failed search, the waits on the line, see LineWait) makes every tick that arrives meanwhile
-// return at once, and the recovery timer waits for the running tick too.
+// return at once; a recovery tick that comes due meanwhile runs right after the running tick.
 #pragma once
 
 #include "AccessCode.h"
@@ -141,6 +141,7 @@ private:
     QTimer timer3, timer4, timer5, timer6;
 
     bool inTick = false;
+    bool recoveryDue = false; // the recovery timer fired and its tick has not run yet
     bool ended = false;
     std::function<void()> pendingEnd; // the end of the session, after the running tick
     // Serial numbers of the main-loop ticks: started, and the last one that has ended.

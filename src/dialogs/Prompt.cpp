@@ -93,10 +93,27 @@ public:
 
 WidgetPrompt widgetPrompt;
 PromptHandler *current = &widgetPrompt;
+bool ended = false;
 
 QString fileQuery(QWidget *parent, FileQuery query, FileQuery::Mode mode) {
     query.mode = mode;
-    return current->file(parent, query);
+    if (ended)
+        return {};
+    QString chosen = current->file(parent, query);
+    return ended ? QString() : chosen;
+}
+
+// The answer of a box that was closed without a choice.
+MsgResult dismissed(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::YesNo:
+        return MsgResult::No;
+    case MsgButtons::OkCancel:
+        return MsgResult::Cancel;
+    case MsgButtons::Ok:
+        break;
+    }
+    return MsgResult::Ok;
 }
 
 } // namespace
@@ -113,8 +130,11 @@ MsgResult Prompt::message(QWidget *parent, const QString &text, const QString &t
         });
         return MsgResult::Ok;
     }
-    return current->message(parent,
-                            MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});
+    if (ended)
+        return dismissed(buttons);
+    const MsgResult answer =
+        current->message(parent, MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});
+    return ended ? dismissed(buttons) : answer;
 }
 
 void Prompt::refusal(QWidget *parent, const QString &text) {
@@ -130,7 +150,18 @@ QString Prompt::saveFile(QWidget *parent, const FileQuery &query) {
 }
 
 std::optional<QColor> Prompt::color(QWidget *parent, const QColor &initial, const QString &title) {
-    return current->color(parent, ColorQuery{initial, title});
+    if (ended)
+        return std::nullopt;
+    std::optional<QColor> chosen = current->color(parent, ColorQuery{initial, title});
+    return ended ? std::nullopt : chosen;
+}
+
+void Prompt::endQuestions() {
+    ended = true;
+}
+
+bool Prompt::questionsEnded() {
+    return ended;
 }
 
 void Prompt::beep() {

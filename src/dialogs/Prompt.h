@@ -69,6 +69,12 @@ public:
     static std::optional<QColor> color(QWidget *parent, const QColor &initial, const QString &title = {});
     static void beep();
 
+    // The program is ending: a box or dialog still open returns as dismissed (a message box
+    // with its No, Cancel or OK answer, a file or colour dialog as cancelled), and none opens
+    // any more: every later question returns at once with that answer.
+    static void endQuestions();
+    static bool questionsEnded();
+
     // The title a message box shows when it has none of its own.
     static QString applicationTitle();
 

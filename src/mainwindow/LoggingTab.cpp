@@ -294,7 +294,10 @@ void LoggingTab::startLogging() {
     if (!withinPointLimit(int(logged.size())))
         return;
     if (!chooseFile()) {
-        cancelled();
+        // The program ended while the question or the file dialog waited: the operator chose
+        // nothing, and the run stays to be resumed (or asked about) at the next start.
+        if (!Prompt::questionsEnded())
+            cancelled();
         return;
     }
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "MonitorHome.h"
@@ -112,6 +113,41 @@ private slots:
         qInfo("released %lld ms after the line was healthy", healthy.elapsed());
         QVERIFY2(healthy.elapsed() < 6000, qPrintable(QString::number(healthy.elapsed())));
         QCOMPARE(historyLines(kOccurred).size(), historyLines(kReleased).size());
+
+        monitor.terminate();
+        QVERIFY(monitor.waitForFinished(30000));
+        QCOMPARE(monitor.exitCode(), 0);
+    }
+
+    // Seven of eight channels silent, each poll of them waiting out the 200 ms time-out, and
+    // channel 2 answers again: its recovery ticks keep coming though nearly every one falls
+    // due while a poll waits, and its error is released three ticks later.
+    void recoveryBesideSilentChannels() {
+        SettingsStore(home.iniPath()).set(QStringLiteral("Time_Count"), QStringLiteral("2"));
+        const auto restore = qScopeGuard(
+            [this] { SettingsStore(home.iniPath()).set(QStringLiteral("Time_Count"), QStringLiteral("5")); });
+        SimProcess sim;
+        QVERIFY2(sim.start({"--channels", "0-7", "--access-code", "5A3C", "--no-drift"}), qPrintable(sim.errorString()));
+        if (!link.pointAt(sim.ptyPath()))
+            QSKIP("cannot create a link under /dev (the test needs root)");
+        QProcess monitor;
+        QVERIFY(startMonitor(monitor));
+        QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 7) > 7, kWaitMs);
+
+        QVERIFY(sim.ok("silent 1-7"));
+        for (int ch = 2; ch <= 8; ++ch) {
+            const QString name = QStringLiteral("\"Ch%1\"").arg(ch, 2, 10, QLatin1Char('0'));
+            QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kOccurred).filter(name).isEmpty(), kWaitMs);
+        }
+        const int mark = sim.exchanges().size();
+        QVERIFY(sim.ok("normal 1"));
+        QElapsedTimer answering;
+        answering.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kReleased).filter("\"Ch02\"").isEmpty(), 20000);
+        qInfo("released %lld ms after channel 2 answered again", answering.elapsed());
+        QVERIFY2(answering.elapsed() < 6000, qPrintable(QString::number(answering.elapsed())));
+        QVERIFY(polls(sim, 1, {}, mark) > 0);
+        QCOMPARE(historyLines(kReleased).size(), 1); // the silent channels stay in error
 
         monitor.terminate();
         QVERIFY(monitor.waitForFinished(30000));

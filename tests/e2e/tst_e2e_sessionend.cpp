@@ -28,9 +28,11 @@ enum class Moment {
     LastSearchProbe, // the last address of a search that finds nothing
     LoggingResume,   // the start-up read's last probe, with a logging run to resume
     LostLineWait,    // the start-up read waiting for a line that went away
+    ResumeQuestion,  // the logging resume's question open, unanswered
 };
 
 constexpr int kWaitMs = 90000;
+const QByteArray kOpened = "zdk480-monitor: message:";
 
 // What an earlier logging run left in the file that the resume would ask to overwrite.
 const QByteArray kEarlierRun = "\"Process variable data\"\r\n"
@@ -75,6 +77,8 @@ private slots:
             << Moment::LoggingResume << QStringList{"--channels", "5-93", "--no-drift"} << 5;
         QTest::addRow("start-up read waiting for the lost line")
             << Moment::LostLineWait << QStringList{"--channels", "all", "--no-drift"} << 5;
+        QTest::addRow("the resume's question waiting for an answer")
+            << Moment::ResumeQuestion << QStringList{"--channels", "0-7", "--no-drift"} << 5;
     }
 
     void endAtEachMoment() {
@@ -101,7 +105,7 @@ private slots:
             store.set(QStringLiteral("Port"), port);
             store.set(QStringLiteral("Time_Count"), QString::number(timeCount));
             store.set(QStringLiteral("SSTAB2"), QStringLiteral("4"));
-            if (moment == Moment::LoggingResume) {
+            if (moment == Moment::LoggingResume || moment == Moment::ResumeQuestion) {
                 // Logging was on at the last exit, into a new file each start: the resume
                 // would ask whether to overwrite the file named.
                 QFile earlier(logFile);
@@ -112,8 +116,13 @@ private slots:
             }
         }
 
+        QByteArray told; // the monitor's standard error
         QProcess monitor;
-        monitor.setProcessEnvironment(home.environment());
+        QProcessEnvironment environment = home.environment();
+        // Questions stay open, as the operator leaves them, and each is told as it opens.
+        if (moment == Moment::ResumeQuestion)
+            environment.insert(QStringLiteral("ZDK_AUTO_ANSWER"), QStringLiteral("wait"));
+        monitor.setProcessEnvironment(environment);
         monitor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         monitor.start(qEnvironmentVariable("ZDK_MONITOR"), {});
         QVERIFY(monitor.waitForStarted());
@@ -146,6 +155,12 @@ private slots:
             sim.stop();
             QTest::qWait(1500); // the read has found the line gone and waits for it
             break;
+        case Moment::ResumeQuestion:
+            QVERIFY(waitFor([&] { return (told += monitor.readAllStandardError()).contains(kOpened); }));
+            QTest::qWait(300);
+            told += monitor.readAllStandardError();
+            QCOMPARE(told.count(kOpened), 1); // the overwrite question, and nothing after it yet
+            break;
         }
         QCOMPARE(monitor.state(), QProcess::Running);
 
@@ -155,6 +170,11 @@ private slots:
         const qint64 boundMs = timeCount * 100 + 1000;
         QVERIFY2(monitor.waitForFinished(30000), "the monitor did not end");
         const qint64 endMs = clock.elapsed();
+        if (moment == Moment::ResumeQuestion) { // nothing opened after the end was asked for
+            const QByteArray toldAfter = monitor.readAllStandardError();
+            QVERIFY2(!toldAfter.contains(kOpened) && !toldAfter.contains("zdk480-monitor: file:"),
+                     toldAfter.constData());
+        }
         qInfo("ended %lld ms after SIGTERM", endMs);
         QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(monitor.exitCode(), 0);
@@ -167,14 +187,15 @@ private slots:
         QCOMPARE(store.get("Time_Count"), QString::number(timeCount));
         QCOMPARE(store.get("SSTAB2"), QStringLiteral("4"));
         QCOMPARE(store.get("Alm1color", QStringLiteral("none")), QStringLiteral("255"));
-        if (moment == Moment::LoggingResume) {
-            // No question was asked: the earlier file is as it was, and the resume is kept for
-            // the next start.
+        if (moment == Moment::LoggingResume || moment == Moment::ResumeQuestion) {
+            // No question was asked, or it was left unanswered: the earlier file is as it was,
+            // and the resume is kept for the next start, which asks again.
             QFile earlier(logFile);
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), kEarlierRun);
             QCOMPARE(store.get("log_start"), QStringLiteral("1"));
             QCOMPARE(store.get("Log_Filename"), logFile);
+            QCOMPARE(store.get("Check1"), QStringLiteral("0"));
         }
 
         // The alarm history of the run: its header, whole.
