@@ -28,6 +28,11 @@ DurableFile::SyncFunction &syncFunction() {
     return function;
 }
 
+DurableFile::RenameFunction &renameFunction() {
+    static DurableFile::RenameFunction function;
+    return function;
+}
+
 QString systemReason(int error) {
     return qt_error_string(error);
 }
@@ -91,19 +96,30 @@ QByteArray folderOf(const QByteArray &name) {
 
 // A new name or a rename in the folder reaches the disk only with the folder's own sync; 0,
 // or the errno of the failure. A file system that has no sync for a folder (EINVAL) keeps
-// its names its own way: nothing more can be done there.
+// its names its own way: nothing more can be done there. The same holds where the folder
+// cannot be opened for its sync (EACCES or EPERM: one the operator may write and search but
+// not read). A failing sync of the opened folder is a failed write.
 int syncFolder(const QByteArray &folder) {
     Descriptor dir{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0)
-        return errno;
+        return errno == EACCES || errno == EPERM ? 0 : errno;
     const int error = syncDescriptor(dir.fd, false);
     return error == EINVAL ? 0 : error;
+}
+
+// Gives the file of one name another name (flags as ::renameat2's); 0, or the errno of the
+// failure.
+int renameFile(const QByteArray &from, const QByteArray &to, unsigned flags) {
+    const DurableFile::RenameFunction &rename = renameFunction();
+    const int done = rename ? rename(from.constData(), to.constData(), flags)
+                            : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
+    return done == 0 ? 0 : errno;
 }
 
 // Swaps the files of two names in one step; 0, or the errno of the failure (EINVAL where the
 // file system cannot).
 int swapNames(const QByteArray &a, const QByteArray &b) {
-    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+    return renameFile(a, b, RENAME_EXCHANGE);
 }
 
 // Follows the symbolic links at the end of a path as opening the file would: through a chain
@@ -157,6 +173,10 @@ void DurableFile::setWriteFunction(WriteFunction write) {
 
 void DurableFile::setSyncFunction(SyncFunction sync) {
     syncFunction() = std::move(sync);
+}
+
+void DurableFile::setRenameFunction(RenameFunction rename) {
+    renameFunction() = std::move(rename);
 }
 
 FileWriteResult DurableFile::append(const QString &path, const QByteArray &bytes) {
@@ -247,8 +267,8 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
     bool swapped = false;
     if (error == 0) {
         swapped = exists && swapNames(temporary, name) == 0;
-        if (!swapped && ::rename(temporary.constData(), name.constData()) != 0)
-            error = errno;
+        if (!swapped)
+            error = renameFile(temporary, name, 0);
     }
     if (error != 0) {
         ::unlink(temporary.constData());
@@ -262,7 +282,9 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
     }
 
     // The new name is not known to be on the disk: the write fails, and the file goes back
-    // to what it was (its own folder sync is tried again; it failed a moment ago).
+    // to what it was (its own folder sync is tried again; it failed a moment ago). When the
+    // old file cannot be swapped back, it stays under the temporary name, and the message
+    // names it: the earlier content is not lost.
     result = failed(result, systemReason(error));
     int undone = 0;
     if (swapped)
@@ -271,11 +293,15 @@ FileWriteResult DurableFile::replace(const QString &path, const QByteArray &byte
         undone = EOPNOTSUPP; // renamed over: the old file is gone
     else
         undone = ::unlink(name.constData()) == 0 ? 0 : errno;
-    ::unlink(temporary.constData());
-    if (undone == 0)
+    if (undone == 0) {
+        ::unlink(temporary.constData());
         syncFolder(folder);
-    else
-        result.reason += QLatin1Char('\n') + LoadResString(MsgId::NotPutBack).arg(systemReason(undone));
+        return result;
+    }
+    result.reason += QLatin1Char('\n') + LoadResString(MsgId::NotPutBack).arg(systemReason(undone));
+    if (swapped)
+        result.reason +=
+            QLatin1Char('\n') + LoadResString(MsgId::EarlierContentKept).arg(QFile::decodeName(temporary));
     return result;
 }
 

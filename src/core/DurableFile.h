@@ -13,7 +13,12 @@
 //    the process may not give it the owner or the group, the group's permissions become those
 //    of others, so no one gains access). A read-only file stays as it is. When the folder
 //    cannot be synced after the rename, the new name is not known to be on the disk: the old
-//    file is put back (a file the write made is removed again) and the write fails.
+//    file is put back (a file the write made is removed again) and the write fails; when it
+//    cannot be put back, it stays beside the file under its temporary name, which the reason
+//    gives.
+//
+// A folder that cannot be opened for its sync (one the operator may write and search but not
+// read) is taken as a file system without folder syncs: the write stands.
 //
 // Both follow symbolic links as opening the file would, through a chain of links and relative
 // targets counted from each link's folder: the file at the end gets the new content (made
@@ -56,6 +61,11 @@ public:
     // disk does. Empty: ::fsync (::fdatasync for an appended record).
     using SyncFunction = std::function<int(int fd)>;
     static void setSyncFunction(SyncFunction sync);
+    // The system call that renames a file, as ::renameat2() from and to paths (flags 0 or
+    // RENAME_EXCHANGE); every rename of replace() goes through it. Tests put one in its place
+    // that fails. Empty: ::renameat2.
+    using RenameFunction = std::function<int(const char *from, const char *to, unsigned flags)>;
+    static void setRenameFunction(RenameFunction rename);
 };
 
 } // namespace zdk

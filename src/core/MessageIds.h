@@ -56,9 +56,10 @@ inline constexpr int PreferencesNotRead = 943;  // %1 the file, %2 the reason
 inline constexpr int PreferencesNotSaved = 944; // %1 the file, %2 the reason
 
 // --- Files the monitor writes ---
-inline constexpr int NotRegularTarget = 950; // reason: a folder, FIFO or device where a file is written
-inline constexpr int NotCutBack = 951;       // %1 the system's reason
-inline constexpr int NotPutBack = 952;       // %1 the system's reason
+inline constexpr int NotRegularTarget = 950;   // reason: a folder, FIFO or device where a file is written
+inline constexpr int NotCutBack = 951;         // %1 the system's reason
+inline constexpr int NotPutBack = 952;         // %1 the system's reason
+inline constexpr int EarlierContentKept = 953; // %1 the file that keeps it (after 952)
 
 // --- Printing ---
 inline constexpr int PrintFailed = 975;      // followed by the printer and the reason

@@ -1,8 +1,9 @@
 // The monitor's two ways of writing its files, on the places an operator can put in a file's
 // way: a folder, a FIFO, a device, a missing folder, a read-only file, symbolic links, and a
 // disk that cannot sync the folder. Nothing is ever opened for writing there (a FIFO would
-// block), a refused place stays as it was, and the reason given is the one the operator needs.
-// A replaced file keeps the owner, group and permissions the operator gave it.
+// block), a refused place stays as it was, and the reason given is the one the operator needs;
+// an old file that cannot be put back is kept and named. A replaced file keeps the owner, group
+// and permissions the operator gave it. A folder the writer may not read is written as any.
 #include "DurableFile.h"
 #include "FailingSync.h"
 #include "MessageIds.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <grp.h>
 #include <optional>
 #include <sys/stat.h>
@@ -51,13 +53,14 @@ struct stat statOf(const QString &path) {
     return st;
 }
 
-// Replaces the file as the user nobody (65534, its own group only), in a child process.
-bool replaceAsNobody(const QString &path, const QByteArray &bytes) {
+// Writes as the user nobody (65534, its own group only), in a child process; whether the
+// write succeeded.
+bool asNobody(const std::function<bool()> &write) {
     const pid_t child = ::fork();
     if (child == 0) {
         const gid_t nobody = 65534;
-        const bool ok = ::setgroups(1, &nobody) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 &&
-                        DurableFile::replace(path, bytes).ok;
+        const bool ok =
+            ::setgroups(1, &nobody) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && write();
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -137,6 +140,57 @@ private slots:
             QCOMPARE(readAll(path), kOld);
         if (place == "fifo")
             QCOMPARE(QFileInfo(path).isFile(), false);
+    }
+
+    // The folder sync fails and the old file cannot be swapped back either: the write fails,
+    // the old content stays in the file beside it that held it, and the message names that file.
+    void keptWhenNotPutBack() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.dat"));
+        QVERIFY(writeAll(path, kOld));
+        std::optional<test::FailingPutBack> failing(std::in_place);
+        const FileWriteResult result = DurableFile::replace(path, kNew);
+        failing.reset();
+        QVERIFY(!result.ok);
+        QStringList kept = allEntries(dir.path());
+        QVERIFY(kept.removeOne(QStringLiteral("file.dat")));
+        QCOMPARE(kept.size(), 1);
+        const QString keeper = dir.filePath(kept.first());
+        QCOMPARE(readAll(keeper), kOld);
+        QCOMPARE(result.reason, test::FailingFolderSync::reason() + '\n' +
+                                    LoadResString(MsgId::NotPutBack).arg(qt_error_string(EIO)) + '\n' +
+                                    LoadResString(MsgId::EarlierContentKept).arg(keeper));
+    }
+
+    // A folder the writer may write and search but not read (0333) cannot be opened for its
+    // sync: as on a file system without folder syncs, the write stands.
+    void unreadableFolder_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("replace") << "replace" << true;
+        QTest::newRow("replace, new file") << "replace" << false;
+        QTest::newRow("append, new file") << "append" << false;
+    }
+    void unreadableFolder() {
+        QFETCH(QString, writer);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7711)));
+        const QString folder = dir.filePath(QStringLiteral("w"));
+        const QString path = folder + QStringLiteral("/file.dat");
+        QVERIFY(QDir().mkdir(folder));
+        if (exists) {
+            QVERIFY(writeAll(path, kOld));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0333), 0);
+
+        // The superuser reads every folder: the write runs as nobody then.
+        const auto write = [&] { return run(writer, path, kNew).ok; };
+        QVERIFY(::geteuid() == 0 ? asNobody(write) : write());
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(readAll(path), exists && writer == "append" ? kOld + kNew : kNew);
+        QCOMPARE(allEntries(dir.path()), QStringList({"w", "w/file.dat"}));
     }
 
     // Through symbolic links both write the file at the end of the chain, as opening it would
@@ -227,7 +281,8 @@ private slots:
         QCOMPARE(::chown(name.constData(), owner, group), 0);
         QCOMPARE(::chmod(name.constData(), mode), 0);
 
-        QVERIFY(asNobody ? replaceAsNobody(path, kNew) : DurableFile::replace(path, kNew).ok);
+        const auto write = [&] { return DurableFile::replace(path, kNew).ok; };
+        QVERIFY(asNobody ? ::asNobody(write) : write());
         QCOMPARE(readAll(path), kNew);
         const struct stat st = statOf(path);
         QCOMPARE(uint(st.st_uid), keptOwner);
