@@ -162,14 +162,26 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
             if (cls != ReplyClass::Positive)
                 notTaken[notTakenCount++] = item;
         }
-        // An item the controller refused (or did not acknowledge) keeps the controller's own
-        // value: it is read back, so that the table, the windows and a setting file saved from
-        // them never hold a value the controller did not take. A read-back without reply ends
-        // them: the channel has gone silent.
-        for (std::size_t i = 0; i < notTakenCount; ++i)
-            if (x.read(w, notTaken[i], kModeNormal) == ReplyClass::NoReply)
+        // An item the controller refused (or did not acknowledge) must not keep the value it
+        // refused, or the windows and a setting file saved from them would hold a value the
+        // controller never took. Its cell first gets back what it held before the window filled
+        // the row, then the item is read back, and a value the read-back brings replaces that.
+        // Read-backs go on past a refused, damaged or garbled reply (the channel still talks);
+        // the first one without any reply ends them (the channel has gone silent), and the
+        // items not read back keep the earlier value.
+        if (t.Para_kept_flag[w])
+            for (std::size_t i = 0; i < notTakenCount; ++i)
+                t.Para_data[w][notTaken[i]] = t.Para_kept[w][notTaken[i]];
+        for (std::size_t i = 0; i < notTakenCount; ++i) {
+            QString reply;
+            const ReplyClass cls = x.exchange(w, cmd::Read, t.Para_code[notTaken[i]], {}, kModeNormal, &reply);
+            x.react(cls, reply, w, notTaken[i]);
+            if (reply.isEmpty())
                 break;
+        }
     }
+    if (validChannel(w))
+        t.Para_kept_flag[w] = 0;
     x.ui().setStatusPanel(4, {});
     t.Req_busy = 0;
 }
@@ -214,6 +226,13 @@ void postItemWrite(SharedTables &t, int ch, int item) {
 }
 
 void WriteReq_set(SharedTables &t) { postItemWrite(t, t.Set_ch, t.Set_item); }
+
+void keepRowBeforeWrite(SharedTables &t, int ch) {
+    if (!validChannel(ch) || t.Para_kept_flag[ch])
+        return;
+    t.Para_kept[ch] = t.Para_data[ch];
+    t.Para_kept_flag[ch] = 1;
+}
 
 void postSeriesWrite(SharedTables &t, int state, int ch) {
     t.Req_busy = -1;

@@ -56,7 +56,9 @@ public:
     // State 2: writes the item of the request to Req_ch and reads it back into its cell.
     void WritePara();
     // State 3: writes the 28 setting items of Req_ch, then reads back each item that was not
-    // answered positively; clears panel 4 and Req_busy.
+    // answered positively; such an item whose read-back brings no value gets back the value
+    // its cell held before the row was filled (see keepRowBeforeWrite). Clears panel 4 and
+    // Req_busy.
     void Setdata_write();
     // State 4: writes the ticked items (Option_Check_value) to Req_ch, with the same
     // read-back; clears panel 4 and Req_busy.
@@ -84,6 +86,13 @@ private:
 void WriteReq_set(SharedTables &t);
 // Posts a single-item write of item (10..37) of channel ch (the output and AT switches).
 void postItemWrite(SharedTables &t, int ch, int item);
+// Called by a window right before it fills channel ch's row of Para_data for a multi-item
+// write (state 3 or 4): keeps the row as it is, so that an item the controller does not take,
+// and whose read-back brings no value, gets its earlier value back instead of keeping the one
+// the controller refused. The write uses the kept row and lets it go (whatever became of the
+// write); a row kept for a write that has not run yet stays, so a second fill before the
+// write keeps the first one's earlier values.
+void keepRowBeforeWrite(SharedTables &t, int ch);
 // Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag.
 void postSeriesWrite(SharedTables &t, int state, int ch);
 

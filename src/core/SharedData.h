@@ -72,6 +72,10 @@ struct SharedTables {
         Model_data{}, Opt3_data{}, Item9_data{};
     // Parameter table (channel, item code 0..37): column 4 and columns 10..37 used.
     std::array<std::array<int16_t, kParaColumns>, kChannels> Para_data{};
+    // Per channel, its Para_data row as it was before a window filled the row for a
+    // multi-item write that has not run yet (Para_kept_flag 1; see keepRowBeforeWrite).
+    std::array<std::array<int16_t, kParaColumns>, kChannels> Para_kept{};
+    PerChannel<int16_t> Para_kept_flag{};
 
     // Per-channel link status (ChLink).
     PerChannel<int16_t> NotConnect_flag{}, CommErr_flag{}, AT_latch{}, PollErr_flag{}, Retry_count{},

@@ -15,9 +15,10 @@
 // A refused or damaged file changes nothing: it is checked in full (its layout, every value a
 // 16-bit number) before any of its values is stored. The values go to the controller as they
 // are: it clamps a number into its own limits, and the value its positive reply carries is
-// stored, or refuses the item, which is then read back. While another window hands a series of channels to the engine
-// (Req_busy), copy and load are refused instead of taking that series' place in the engine's
-// mailbox.
+// stored, or refuses the item, which is then read back; an item whose read-back brings no
+// value gets back what its cell held before the copy or load (the window keeps the row for
+// that). While another window hands a series of channels to the engine (Req_busy), copy and
+// load are refused instead of taking that series' place in the engine's mailbox.
 #pragma once
 
 #include <QDialog>

@@ -129,6 +129,7 @@ void AllChannelsTab::transmit() {
         // Once the mailbox is free, the row and the request's fields are written together,
         // with no events in between.
         const ReqWait result = seriesWait(ch, [&] {
+            keepRowBeforeWrite(t, ch);
             copyBatch(ch);
             postSeriesWrite(t, kTickedWrite, ch);
             ui.setStatusPanel(4, LoadResString(kChangingText));

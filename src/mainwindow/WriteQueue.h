@@ -42,7 +42,7 @@ public:
     // Anything outside those ranges is ignored.
     void post(int item, int ch);
     // The 28-item write of channel `ch` (Comm_state 3), with the 28 setting values its row of
-    // Para_data holds now; no read-back follows. Posted or kept like post().
+    // Para_data holds now (the items not taken are read back). Posted or kept like post().
     void postRow(int ch);
     // Posts the oldest waiting write when the mailbox is free: its values go back into their
     // cells (a poll or a re-read may have put the instrument's old values there meanwhile)

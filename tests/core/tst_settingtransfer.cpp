@@ -196,47 +196,68 @@ private slots:
 
     // A multi-item write goes on after an item that is not taken, then reads back each such
     // item, so that the cell holds the controller's value and not the refused one. A read-back
-    // without reply ends the read-backs (the channel has gone silent).
+    // that brings no value leaves the cell's earlier value (the one before the window filled
+    // the row); a read-back without any reply ends the read-backs (the channel has gone
+    // silent), and the items not read back get their earlier values too.
     void multiWriteNotTaken_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("svWrite"); // the reply to the write of SV: nak, key, checksum, none
-        QTest::addColumn<bool>("svReadBack"); // the read-back of SV is answered
+        QTest::addColumn<QString>("svReadBack"); // the reply to its read-back: ack, nak, checksum, garbled, nodata, none
         QTest::addColumn<QStringList>("readBacks"); // codes read after the writes
         QTest::addColumn<int>("svAfter");
+        QTest::addColumn<int>("pAfter");
+        QTest::addColumn<int>("nakEntries");
         const QString sv = code(ItemSV), p = code(ItemP);
-        QTest::newRow("refused") << 3 << "nak" << true << QStringList{sv, p} << 500;
-        QTest::newRow("key operation") << 3 << "key" << true << QStringList{sv, p} << 500;
-        QTest::newRow("check-sum error") << 3 << "checksum" << true << QStringList{sv, p} << 500;
-        QTest::newRow("no reply") << 3 << "none" << true << QStringList{sv, p} << 500;
-        QTest::newRow("no reply, read-back silent too") << 3 << "none" << false << QStringList{sv} << 777;
-        QTest::newRow("ticked write, refused") << 4 << "nak" << true << QStringList{sv, p} << 500;
+        QTest::newRow("refused") << 3 << "nak" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
+        QTest::newRow("key operation") << 3 << "key" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
+        QTest::newRow("check-sum error") << 3 << "checksum" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
+        QTest::newRow("no reply") << 3 << "none" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
+        QTest::newRow("no reply, read-back silent too") << 3 << "none" << "none" << QStringList{sv} << 300 << 15 << 1;
+        QTest::newRow("refused, read-back refused") << 3 << "nak" << "nak" << QStringList{sv, p} << 300 << 25 << 2;
+        QTest::newRow("refused, read-back check-sum error") << 3 << "nak" << "checksum" << QStringList{sv, p} << 300 << 25 << 1;
+        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv, p} << 300 << 25 << 1;
+        QTest::newRow("refused, read-back without data") << 3 << "nak" << "nodata" << QStringList{sv, p} << 300 << 25 << 1;
+        QTest::newRow("refused, read-back silent") << 3 << "nak" << "none" << QStringList{sv} << 300 << 15 << 1;
+        QTest::newRow("ticked write, refused") << 4 << "nak" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
+        QTest::newRow("ticked write, read-back refused") << 4 << "nak" << "nak" << QStringList{sv, p} << 300 << 25 << 2;
     }
     void multiWriteNotTaken() {
         QFETCH(int, state);
         QFETCH(QString, svWrite);
-        QFETCH(bool, svReadBack);
+        QFETCH(QString, svReadBack);
         QFETCH(QStringList, readBacks);
         QFETCH(int, svAfter);
+        QFETCH(int, pAfter);
+        QFETCH(int, nakEntries);
         EngineRig rig;
         rig.connectOnly({0});
         rig.line.set(0, ItemSV, 500); // what the controller holds
         rig.line.set(0, ItemP, 25);
         rig.t.Option_Check_value.fill(1);
+        rig.t.Para_data[0][ItemSV] = 300; // what the table held before
+        rig.t.Para_data[0][ItemP] = 15;
+        keepRowBeforeWrite(rig.t, 0);
         rig.t.Para_data[0][ItemSV] = 777; // what the file or the batch asks for
         rig.t.Para_data[0][ItemP] = 40;
+        keepRowBeforeWrite(rig.t, 0); // a second fill before the write keeps the first row
         rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
             if (c.code == code(ItemP) && c.command == QLatin1Char('P'))
                 return FakeLine::nak(c.ch, '2');
             if (c.code != code(ItemSV))
                 return std::nullopt;
-            if (c.command == QLatin1Char(' '))
-                return svReadBack ? std::nullopt : std::optional<QString>(QString());
-            if (svWrite == "nak")
+            const QString &reply = c.command == QLatin1Char(' ') ? svReadBack : svWrite;
+            if (reply == "ack")
+                return std::nullopt;
+            if (reply == "nak")
                 return FakeLine::nak(c.ch, '2');
-            if (svWrite == "key")
+            if (reply == "key")
                 return FakeLine::nak(c.ch, '5');
-            if (svWrite == "checksum")
+            if (reply == "checksum")
                 return FakeLine::checksum(c.ch);
+            if (reply == "garbled")
+                return QStringLiteral("\x02?0");
+            if (reply == "nodata")
+                return FakeLine::ack(c.ch);
             return QString();
         };
         postSeriesWrite(rig.t, state, 0);
@@ -250,10 +271,30 @@ private slots:
         }
         QCOMPARE(read, readBacks);
         QCOMPARE(int(rig.t.Para_data[0][ItemSV]), svAfter);
-        QCOMPARE(int(rig.t.Para_data[0][ItemP]), readBacks.size() > 1 ? 25 : 40);
-        QCOMPARE(rig.history.count("NAK", 0), 1); // one entry while the channel keeps refusing
-        QVERIFY(!rig.ui.keyOperationText);      // the key text belongs to single-item writes
+        QCOMPARE(int(rig.t.Para_data[0][ItemP]), pAfter);
+        QCOMPARE(int(rig.t.Para_data[0][ItemI]), int(rig.line.get(0, ItemI))); // taken items as sent
+        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0); // the kept row is let go
+        // A key-operation refusal of a multi-item write is a refusal like any other: one NAK
+        // entry while the channel keeps refusing, no key-operation text.
+        QCOMPARE(rig.history.count("NAK", 0), nakEntries);
+        QVERIFY(!rig.ui.keyOperationText);
         QCOMPARE(int(rig.t.Req_busy), 0);
+    }
+
+    // Without a kept row (a write no window filled) a refused item whose read-back brings no
+    // value keeps the cell as it is.
+    void multiWriteNotTakenWithoutKeptRow() {
+        EngineRig rig;
+        rig.connectOnly({0});
+        rig.t.Para_data[0][ItemSV] = 777;
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.code == code(ItemSV))
+                return FakeLine::nak(c.ch, '2');
+            return std::nullopt;
+        };
+        postSeriesWrite(rig.t, 3, 0);
+        rig.tick();
+        QCOMPARE(int(rig.t.Para_data[0][ItemSV]), 777);
     }
 
     // A single-item write with read-back: the instrument's value ends up in the cell; a

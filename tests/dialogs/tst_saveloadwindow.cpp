@@ -149,6 +149,9 @@ private slots:
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
             QCOMPARE(t->Para_data[b][item], before[a][item]);
         QCOMPARE(t->Para_data[a], before[a]);
+        // The target's earlier row is kept for the items its controller may not take.
+        QCOMPARE(int(t->Para_kept_flag[b]), 1);
+        QCOMPARE(t->Para_kept[b], before[b]);
     }
 
     // Save: the file dialog's settings, and one block of list 0's channel byte for byte.
@@ -263,6 +266,7 @@ private slots:
         QVERIFY(writeAll(file, channelFileBytes(values, "SOMETHING ELSE")));
         choose(6, 8);
         t->Para_data[6][ItemAT] = 1; // loading is not refused while auto-tuning runs
+        const auto before = t->Para_data[6];
         prompt->fileAnswers << file;
         w->Command1_Click(SubDisp_SaveLoad::Load);
         QCOMPARE(prompt->messageTexts().join("#"), text(509));
@@ -273,6 +277,8 @@ private slots:
         QCOMPARE(prompt->files[0].directory, setdata);
         for (int i = 0; i < 28; ++i)
             QCOMPARE(int(t->Para_data[6][kFirstSetItem + i]), values[i]);
+        QCOMPARE(int(t->Para_kept_flag[6]), 1);
+        QCOMPARE(t->Para_kept[6], before);
         QCOMPARE(int(t->Comm_state), 3);
         QCOMPARE(int(t->Req_ch), 6);
         QCOMPARE(ui->panel[4], text(453));

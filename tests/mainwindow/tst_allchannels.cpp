@@ -331,6 +331,7 @@ private slots:
                 const bool ticked = item == 10 || item == 16 || item == 27 || item == 32;
                 QCOMPARE(p.row[item], ticked ? t->Batch_data[item] : before[p.ch][item]);
             }
+            QCOMPARE(t->Para_kept[p.ch], before[p.ch]); // for the items a controller may not take
         }
         for (int ch : {3, 5, 10, 94})
             QCOMPARE(t->Para_data[ch], before[ch]);
