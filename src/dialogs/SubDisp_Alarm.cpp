@@ -57,6 +57,7 @@ SubDisp_Alarm::SubDisp_Alarm(SharedTables &tables, SettingsStore &store_, QWidge
     endKey->setObjectName(QStringLiteral("Cmd_End"));
     for (QPushButton *key : {defaultKey, okKey, endKey})
         key->setAutoDefault(false);
+    okKey->setDefault(true); // Enter is OK
     connect(defaultKey, &QPushButton::clicked, this, &SubDisp_Alarm::Cmd_Def_Click);
     connect(okKey, &QPushButton::clicked, this, &SubDisp_Alarm::Cmd_OK_Click);
     connect(endKey, &QPushButton::clicked, this, &SubDisp_Alarm::Cmd_End_Click);

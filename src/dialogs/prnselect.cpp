@@ -39,6 +39,7 @@ prnselect::prnselect(SharedTables &tables, PrinterSource source_, QWidget *paren
     cancelKey->setObjectName(QStringLiteral("prnCancel"));
     for (QPushButton *key : {okKey, cancelKey})
         key->setAutoDefault(false);
+    okKey->setDefault(true); // Enter is OK
     connect(okKey, &QPushButton::clicked, this, &prnselect::prnOK_Click);
     connect(cancelKey, &QPushButton::clicked, this, &prnselect::prnCancel_Click);
 
@@ -74,6 +75,7 @@ void prnselect::Form_Load() {
 
     list = source();
     nameBox->clear();
+    currentFound = false;
     if (list.names.isEmpty()) {
         // No printer information: Prn_index keeps its earlier value, the list stays empty.
         list.current.clear();
@@ -81,6 +83,7 @@ void prnselect::Form_Load() {
         return;
     }
     t.Prn_index = static_cast<int16_t>(prnFindIndex(list.current, list.names));
+    currentFound = t.Prn_index >= 0;
     nameBox->addItems(list.names);
     nameBox->setEditText(list.current);
 }
@@ -98,6 +101,10 @@ void prnselect::prnCancel_Click() {
 }
 
 void prnselect::reject() {
+    // Without a current printer the loaded value would have the menu show the choice again
+    // and again: closing then ends the choice as Cancel does.
+    if (!currentFound)
+        t.Prn_index = kCancelled;
     QDialog::reject();
 }
 

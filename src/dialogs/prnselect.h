@@ -2,7 +2,9 @@
 // list of their names), the current printer preselected. Its result is Prn_index: the index
 // of the chosen printer in the list of installed printers, -1 when the name matches no
 // printer (case counts), -2 when the operator cancelled. Closed any other way (close box,
-// Escape) it leaves the value its loading set: the current printer's index.
+// Escape) it leaves the value its loading set, the current printer's index, when that
+// printer is in the list; without one (no printer installed, no default printer, a current
+// name not in the list) closing counts as Cancel: -2. Enter is OK.
 //
 // With no printer installed it says "No printer is presently connected." at every showing,
 // leaves Prn_index as it was and offers an empty list; OK then gives -1.
@@ -55,7 +57,7 @@ public:
     const QStringList &printers() const { return list.names; }
 
 public slots:
-    void reject() override; // close box, Escape: Prn_index stays as loaded
+    void reject() override; // close box, Escape: Prn_index as loaded, or -2 without a current printer
 
 private:
     void Form_Load();
@@ -63,6 +65,7 @@ private:
     SharedTables &t;
     PrinterSource source;
     PrinterList list;
+    bool currentFound = false; // loading found the current printer in the list
     QLabel *label = nullptr;
     QComboBox *nameBox = nullptr;
     QPushButton *okKey = nullptr;

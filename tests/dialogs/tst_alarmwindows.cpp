@@ -127,6 +127,7 @@ private slots:
         QTest::newRow("then Cancel") << int(MsgResult::Ok) << "end";
         QTest::newRow("then close box") << int(MsgResult::Ok) << "close";
         QTest::newRow("then OK") << int(MsgResult::Ok) << "ok";
+        QTest::newRow("then Enter") << int(MsgResult::Ok) << "enter";
     }
     void returnToDefault() {
         QFETCH(int, answer);
@@ -147,12 +148,14 @@ private slots:
         QCOMPARE(t->Alm1_color, kGreen);
         if (close == "ok")
             w.Cmd_OK_Click();
+        else if (close == "enter")
+            QTest::keyClick(&w, Qt::Key_Return); // OK is the default button
         else if (close == "end")
             w.Cmd_End_Click();
         else
             w.close();
         QVERIFY(!w.isVisible());
-        const bool applied = reverted && close == "ok";
+        const bool applied = reverted && (close == "ok" || close == "enter");
         QCOMPARE(stored("Alm1color"), QString::number(applied ? kRed : kGreen));
         QCOMPARE(stored("Alm2color"), QString::number(applied ? kRed : kBlue));
         QCOMPARE(t->Alm1_color, applied ? kRed : kGreen);

@@ -71,27 +71,42 @@ private slots:
         QVERIFY(dlg.isModal());
     }
 
-    // Two printers A and B, B current: what each way out leaves in Prn_index.
+    // Two printers A and B, B current (or none current): what each way out leaves in
+    // Prn_index. Closed without a current printer it counts as Cancel.
     void result_data() {
+        QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("OK unchanged") << "ok" << 1 << 1;
-        QTest::newRow("choose A") << "A" << 0 << 1;
-        QTest::newRow("typed other case") << "b" << -1 << 1;
-        QTest::newRow("typed unknown") << "Laser 2" << -1 << 1;
-        QTest::newRow("Cancel") << "cancel" << -2 << 1;
-        QTest::newRow("close box") << "close" << 1 << 0;
+        QTest::newRow("OK unchanged") << "B" << "ok" << 1 << 1;
+        QTest::newRow("choose A") << "B" << "A" << 0 << 1;
+        QTest::newRow("typed other case") << "B" << "b" << -1 << 1;
+        QTest::newRow("typed unknown") << "B" << "Laser 2" << -1 << 1;
+        QTest::newRow("Cancel") << "B" << "cancel" << -2 << 1;
+        QTest::newRow("close box") << "B" << "close" << 1 << 0;
+        QTest::newRow("Escape") << "B" << "escape" << 1 << 0;
+        QTest::newRow("Enter") << "B" << "enter" << 1 << 1;
+        QTest::newRow("no default: close box") << "" << "close" << -2 << 0;
+        QTest::newRow("no default: Escape") << "" << "escape" << -2 << 0;
+        QTest::newRow("no default: OK") << "" << "ok" << -1 << 1;
+        QTest::newRow("current not listed: close box") << "C" << "close" << -2 << 0;
     }
     void result() {
+        QFETCH(QString, current);
         QFETCH(QString, action);
         QFETCH(int, index);
         QFETCH(int, beeps);
-        prnselect dlg(*t, printers({"A", "B"}, "B"));
+        prnselect dlg(*t, printers({"A", "B"}, current));
         if (action == "cancel") {
             dlg.prnCancel()->click();
         } else if (action == "close") {
             dlg.reject();
+        } else if (action == "escape" || action == "enter") {
+            dlg.show(); // Enter reaches the default button of a shown dialog only
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QTest::keyClick(dlg.prnName(), action == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(dlg.result(), action == "enter" ? int(QDialog::Accepted) : int(QDialog::Rejected));
         } else {
             if (action == "A")
                 dlg.prnName()->setCurrentIndex(0);
@@ -129,6 +144,10 @@ private slots:
         QCOMPARE(dlg.prnName()->count(), 0);
         dlg.prnOK()->click();
         QCOMPARE(int(t->Prn_index), -1);
+        // Shown again after that OK, closed without a button: as Cancel.
+        prnselect again(*t, printers({}, {}));
+        again.reject();
+        QCOMPARE(int(t->Prn_index), -2);
     }
 
     // The system's printers: this headless machine has none.
@@ -185,6 +204,34 @@ private slots:
         shown = runChoice(printers({}, {}), {[](prnselect &d) { d.reject(); }}, chosen);
         QCOMPARE(shown, 1);
         QVERIFY(chosen.isEmpty());
+
+        // No printer, OK, then Escape in the choice shown again: ends there for good.
+        prompt->clear();
+        shown = runChoice(printers({}, {}),
+                          {[](prnselect &d) { d.prnOK()->click(); },
+                           [](prnselect &d) { QTest::keyClick(d.prnName(), Qt::Key_Escape); },
+                           [](prnselect &d) { d.prnCancel()->click(); }},
+                          chosen);
+        QCOMPARE(shown, 2);
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(int(t->Prn_index), -2);
+
+        // Printers but no default printer: the close box ends it too.
+        shown = runChoice(printers({"A", "B"}, {}),
+                          {[](prnselect &d) { QVERIFY(d.close()); }, [](prnselect &d) { d.prnCancel()->click(); }},
+                          chosen);
+        QCOMPARE(shown, 1);
+        QVERIFY(chosen.isEmpty());
+
+        // Enter in the name box is OK.
+        shown = runChoice(two,
+                          {[](prnselect &d) {
+                              d.prnName()->setEditText("B");
+                              QTest::keyClick(d.prnName(), Qt::Key_Return);
+                          }},
+                          chosen);
+        QCOMPARE(shown, 1);
+        QCOMPARE(chosen, QStringLiteral("B"));
     }
 
     void about() {

@@ -279,6 +279,25 @@ private slots:
         QCOMPARE(l.read(4, "0085"), QStringLiteral("0348"));
     }
 
+    // Starting set points: 0 on every channel, or one of its own with --spread-sv, which
+    // --set values go over.
+    void startingSetPoints_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("svs"); // channels 0, 7 and 30
+        QTest::newRow("default") << QStringList{} << QStringList{"0000", "0000", "0000"};
+        QTest::newRow("spread") << QStringList{"--spread-sv"} << QStringList{"0096", "01F4", "0190"};
+        QTest::newRow("spread, one set") << QStringList{"--set", "7:0001=0010", "--spread-sv"}
+                                         << QStringList{"0096", "0010", "0190"};
+    }
+    void startingSetPoints() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, svs);
+        SimProcess own;
+        QVERIFY2(own.start(args + QStringList{"--channels", "0,7,30", "--no-drift"}), qPrintable(own.errorString()));
+        Link l(own.ptyPath());
+        QCOMPARE(QStringList({l.read(0, "0001"), l.read(7, "0001"), l.read(30, "0001")}), svs);
+    }
+
     void controlCommands_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("accepted");

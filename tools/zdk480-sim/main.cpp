@@ -95,6 +95,10 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption set(QStringLiteral("set"),
                                  QStringLiteral("Initial value, CHANNELS:CODE=HEX (repeatable)."),
                                  QStringLiteral("value"));
+    const QCommandLineOption spreadSv(
+        QStringLiteral("spread-sv"),
+        QStringLiteral("Each channel starts with a set point of its own, 150 + 50 x (index mod 25) "
+                       "(--set values go over it), so that PV moves toward it."));
     const QCommandLineOption delay(QStringLiteral("delay"),
                                    QStringLiteral("Reply delay in ms for every channel."),
                                    QStringLiteral("ms"));
@@ -116,7 +120,7 @@ int main(int argc, char *argv[]) {
                                   QStringLiteral("fifo"));
     const QCommandLineOption withParent(QStringLiteral("die-with-parent"),
                                         QStringLiteral("End when the starting process ends."));
-    parser.addOptions({channels, access, model, opt1, opt2, opt3, set, delay, pace, atTime, step, noDrift,
+    parser.addOptions({channels, access, model, opt1, opt2, opt3, spreadSv, set, delay, pace, atTime, step, noDrift,
                        log, fifo, withParent});
     parser.process(app);
 
@@ -132,6 +136,9 @@ int main(int argc, char *argv[]) {
          {std::pair{&model, "FB9C"}, {&opt1, "00A1"}, {&opt2, "00A2"}, {&opt3, "FBA0"}})
         for (const QString &v : parser.values(*option))
             setup << wordCommand(v, code);
+    if (parser.isSet(spreadSv))
+        for (int ch = 0; ch < kChannelCount; ++ch)
+            setup << QStringLiteral("set %1 0001 %2").arg(ch).arg(150 + 50 * (ch % 25), 4, 16, QLatin1Char('0'));
     for (QString v : parser.values(set))
         setup << QStringLiteral("set ") + v.replace(QLatin1Char(':'), QLatin1Char(' '))
                                               .replace(QLatin1Char('='), QLatin1Char(' '));
