@@ -66,6 +66,7 @@ inline constexpr int PrintFailed = 975;      // followed by the printer and the 
 inline constexpr int PrintNotAccepted = 976; // reason: the printer or its queue refused the job
 inline constexpr int PrintNotSent = 977;     // reason: the document could not be sent
 inline constexpr int PrintNoPicture = 978;   // reason: the window gave no picture
+inline constexpr int PrintNoAnswer = 979;    // reason: the print system did not answer in time
 
 // --- Port set-up at start: the splash's line and the communication dialog's reason ---
 inline constexpr int SearchingLine = 985;        // %1 the port

@@ -1,5 +1,6 @@
 #include "prnselect.h"
 
+#include "PrintSystem.h"
 #include "Prompt.h"
 #include "SharedData.h"
 #include "StringTable.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
+
+#include <memory>
 
 namespace zdk {
 
@@ -60,11 +63,20 @@ int prnselect::prnFindIndex(const QString &name, const QStringList &printers) {
 }
 
 PrinterSource prnselect::systemPrinters() {
-    return [] {
+    return boundedSource([] {
         PrinterList l;
         l.names = QPrinterInfo::availablePrinterNames();
         l.current = QPrinterInfo::defaultPrinterName();
         return l;
+    });
+}
+
+PrinterSource prnselect::boundedSource(PrinterSource question) {
+    return [question] {
+        auto answer = std::make_shared<PrinterList>();
+        if (PrintSystem::ask([answer, question] { *answer = question(); }) != PrintSystem::Wait::Answered)
+            return PrinterList{};
+        return *answer;
     };
 }
 

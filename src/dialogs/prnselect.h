@@ -39,8 +39,12 @@ public:
 
     // The index of the first printer whose name equals name exactly; -1 when none does.
     static int prnFindIndex(const QString &name, const QStringList &printers);
-    // The system's printers (Qt Print Support) with its default printer as the current one.
+    // The system's printers (Qt Print Support) with its default printer as the current one,
+    // asked as boundedSource() asks.
     static PrinterSource systemPrinters();
+    // Asks question off the window's thread (PrintSystem); a print system that does not answer
+    // within the wait gives no printer.
+    static PrinterSource boundedSource(PrinterSource question);
 
     // The menu command's loop: shows the dialog modally again and again until the operator
     // cancels (empty result) or chooses an installed printer (its name). A choice whose

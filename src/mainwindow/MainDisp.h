@@ -79,7 +79,8 @@ public:
     // transmission): Engine::seriesStep.
     using SeriesWait = SeriesStep;
     // The printer of a print: the installed printer of that name (empty: the system's default
-    // printer); nullptr when there is no such printer.
+    // printer); nullptr when there is no such printer. Called off the window's thread, as is
+    // the print queue (PrintSystem).
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString &printerName)>;
     // Shows a help file; false when it could not be shown.
     using HelpOpener = std::function<bool(const QUrl &file)>;
@@ -245,7 +246,7 @@ private:
     // A window is handing a series of channels to the engine (the all-channel file load or
     // the All-channels transmission): no other series starts, and single writes wait.
     bool seriesRunning() const;
-    std::unique_ptr<QPrinter> makePrinter() const;
+    static std::unique_ptr<QPrinter> makePrinter(const PrinterFactory &factory, const QString &printerName);
 
     SharedTables &t;
     SettingsStore &store;
@@ -288,7 +289,7 @@ private:
 
     PrinterSource printers;
     PrinterFactory printerFactory;
-    std::unique_ptr<PrintQueue> printQueue = PrintQueue::system();
+    std::shared_ptr<PrintQueue> printQueue = PrintQueue::system(); // shared with a print under way
     QString printerName;
     HelpOpener helpOpener;
     QStringList helpFolders;

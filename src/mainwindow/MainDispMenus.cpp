@@ -6,6 +6,7 @@
 #include "ChannelNames.h"
 #include "HelpFile.h"
 #include "MessageIds.h"
+#include "PrintSystem.h"
 #include "Prompt.h"
 #include "StringTable.h"
 #include "SubDisp_About.h"
@@ -18,10 +19,12 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QPixmap>
+#include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
+
+#include <mutex>
 
 namespace zdk {
 
@@ -56,6 +59,8 @@ void MainDisp::enableMenus() {
 // --- File ---
 
 void MainDisp::mnupsel_Click() {
+    if (PrintSystem::asking())
+        return; // a print or a printer question waits for the print system
     const PrinterSource installed = printers ? printers : prnselect::systemPrinters();
     // The dialog preselects the printer the program prints on now.
     const PrinterSource source = [this, installed] {
@@ -69,7 +74,7 @@ void MainDisp::mnupsel_Click() {
         printerName = chosen;
 }
 
-std::unique_ptr<QPrinter> MainDisp::makePrinter() const {
+std::unique_ptr<QPrinter> MainDisp::makePrinter(const PrinterFactory &printerFactory, const QString &printerName) {
     if (printerFactory)
         return printerFactory(printerName);
     const QPrinterInfo info =
@@ -80,36 +85,71 @@ std::unique_ptr<QPrinter> MainDisp::makePrinter() const {
 }
 
 void MainDisp::mnuFilePrint_Click() {
+    if (PrintSystem::asking())
+        return; // a print or a printer question waits for the print system
     // The capture shows the window as it is on the screen at the moment of the click.
-    const QPixmap capture = grab();
-    std::unique_ptr<QPrinter> printer = makePrinter();
-    const WindowPrint::Result result = printer ? WindowPrint::printFit(*printer, capture, *printQueue)
-                                               : WindowPrint::Result(WindowPrint::Outcome::NoPrinter);
+    const QImage capture = grab().toImage();
+    // Every step of the print talks to the print system: it runs off the window's thread, on
+    // its own copies, and may outlive this handler.
+    struct Done {
+        WindowPrint::Result result{WindowPrint::Outcome::NoPrinter};
+        std::mutex named; // the printer's name may come before a step that gets no answer
+        QString printer;
+    };
+    auto done = std::make_shared<Done>();
+    const PrintSystem::Wait wait =
+        PrintSystem::ask([done, capture, factory = printerFactory, name = printerName, queue = printQueue] {
+            std::unique_ptr<QPrinter> printer = makePrinter(factory, name);
+            if (!printer)
+                return;
+            {
+                const std::lock_guard<std::mutex> lock(done->named);
+                done->printer = printer->printerName();
+            }
+            done->result = WindowPrint::printFit(*printer, capture, *queue);
+        });
+    if (wait == PrintSystem::Wait::Ending)
+        return;
+    QString printer;
+    {
+        const std::lock_guard<std::mutex> lock(done->named);
+        // Not named yet: the printer chosen under Printer Selection (empty: the default printer).
+        printer = done->printer.isEmpty() ? printerName : done->printer;
+    }
     int reason = 0;
-    switch (result.outcome) {
-    case WindowPrint::Outcome::Printed:
-        return;
-    case WindowPrint::Outcome::NoPrinter:
-        Prompt::refusal(this, LoadResString(kNoPrinterText));
-        return;
-    case WindowPrint::Outcome::NoPicture:
-        reason = MsgId::PrintNoPicture;
-        break;
-    case WindowPrint::Outcome::NotAccepted:
-        reason = MsgId::PrintNotAccepted;
-        break;
-    case WindowPrint::Outcome::NotSent:
-        reason = MsgId::PrintNotSent;
-        break;
+    QString systemReason;
+    if (wait == PrintSystem::Wait::NotInTime) {
+        // A step of the print got no answer: whether the page still goes out is the print
+        // system's affair.
+        reason = MsgId::PrintNoAnswer;
+    } else {
+        const WindowPrint::Result &result = done->result;
+        systemReason = result.systemReason;
+        switch (result.outcome) {
+        case WindowPrint::Outcome::Printed:
+            return;
+        case WindowPrint::Outcome::NoPrinter:
+            Prompt::refusal(this, LoadResString(kNoPrinterText));
+            return;
+        case WindowPrint::Outcome::NoPicture:
+            reason = MsgId::PrintNoPicture;
+            break;
+        case WindowPrint::Outcome::NotAccepted:
+            reason = MsgId::PrintNotAccepted;
+            break;
+        case WindowPrint::Outcome::NotSent:
+            reason = MsgId::PrintNotSent;
+            break;
+        }
     }
     // A printer that is there but failed: which one, and what went wrong (with the print
     // system's own words when it gave any).
     QStringList lines{LoadResString(MsgId::PrintFailed)};
-    if (!printer->printerName().isEmpty())
-        lines << printer->printerName();
+    if (!printer.isEmpty())
+        lines << printer;
     lines << LoadResString(reason);
-    if (!result.systemReason.isEmpty())
-        lines << result.systemReason;
+    if (!systemReason.isEmpty())
+        lines << systemReason;
     Prompt::message(this, lines.join(QLatin1Char('\n')), {}, MsgButtons::Ok, MsgIcon::Warning);
 }
 

@@ -3,7 +3,7 @@
 #include "PrintQueue.h"
 
 #include <QPainter>
-#include <QPixmap>
+#include <QImage>
 #include <QPrinter>
 
 namespace zdk {
@@ -22,7 +22,7 @@ QSizeF WindowPrint::fitSize(const QSizeF &picture, const QSizeF &printable) {
     return {printable.height() * pictureRatio, printable.height()};
 }
 
-WindowPrint::Result WindowPrint::printFit(QPrinter &printer, const QPixmap &picture, PrintQueue &queue) {
+WindowPrint::Result WindowPrint::printFit(QPrinter &printer, const QImage &picture, PrintQueue &queue) {
     if (!printer.isValid())
         return Outcome::NoPrinter;
     if (picture.isNull())
@@ -39,7 +39,7 @@ WindowPrint::Result WindowPrint::printFit(QPrinter &printer, const QPixmap &pict
     const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
     const QSizeF size = fitSize(picture.size(), area.size());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
+    painter.drawImage(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
     if (!painter.end())
         return Outcome::NotSent;
     if (std::optional<QString> refusal = queue.refusedJob(printer))

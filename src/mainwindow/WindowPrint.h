@@ -8,7 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
-class QPixmap;
+class QImage;
 class QPrinter;
 
 namespace zdk {
@@ -41,7 +41,8 @@ public:
     // Asks the printer's queue whether it takes jobs, turns the printer's page to the picture,
     // draws it fitted into the printable area and ends the document, which sends the page; then
     // asks the queue whether it took the job. Anything but Printed: the page was not printed.
-    static Result printFit(QPrinter &printer, const QPixmap &picture, PrintQueue &queue);
+    // All of it talks to the print system: it may run on a thread of its own (PrintSystem).
+    static Result printFit(QPrinter &printer, const QImage &picture, PrintQueue &queue);
 };
 
 } // namespace zdk

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -89,6 +90,27 @@ protected:
 
 private:
     QList<Answer> answers;
+};
+
+// The longest time between two ticks of a timer of the window's thread (where the poll engine
+// ticks), from its making until asked.
+class TickGaps : public QObject {
+public:
+    TickGaps() {
+        clock.start();
+        connect(&timer, &QTimer::timeout, this, [this] {
+            biggest = std::max(biggest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        timer.start(50);
+    }
+    qint64 biggestMs() const { return std::max(biggest, clock.elapsed() - last); }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 biggest = 0;
 };
 
 } // namespace zdk::test

@@ -3,6 +3,7 @@
 // printer on a test machine), the no-printer message and the failures of a print (the print
 // system's queue is a stand-in), the page fitting, and help.
 #include "PrintQueue.h"
+#include "PrintSystem.h"
 #include "ServicedWindowRig.h"
 #include "SubDisp_About.h"
 #include "SubDisp_Alarm.h"
@@ -15,6 +16,8 @@
 #include "prnselect.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -85,6 +88,37 @@ private:
     QString reason;
 };
 
+// A print system that takes each question and answers none until the test ends (then every
+// question held goes on).
+class SilentPrintSystem {
+public:
+    ~SilentPrintSystem() { gate->release(1000); }
+    // A step that waits for the print system's answer (runs off the window's thread).
+    std::function<void()> step() const {
+        return [gate = gate] {
+            gate->acquire();
+            gate->release();
+        };
+    }
+
+private:
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
+};
+
+// A queue whose print system never answers the question whether it takes jobs.
+class SilentQueue final : public PrintQueue {
+public:
+    explicit SilentQueue(std::function<void()> wait) : wait(std::move(wait)) {}
+    std::optional<QString> refusesJobs(const QPrinter &) override {
+        wait();
+        return std::nullopt;
+    }
+    std::optional<QString> refusedJob(const QPrinter &) override { return std::nullopt; }
+
+private:
+    std::function<void()> wait;
+};
+
 // One line per item, indented by its depth: name, caption ("-" for a separator), and the
 // marks "checkable" or "shortcut" where an item has them.
 void listMenu(const QList<QAction *> &actions, int depth, QStringList &out) {
@@ -123,6 +157,8 @@ private slots:
     void printFailureMessage_data();
     void printFailureMessage();
     void printOnPrinterNoLongerInstalled();
+    void printSystemNotAnswering_data();
+    void printSystemNotAnswering();
     void fitSize_data();
     void fitSize();
     void help_data();
@@ -417,6 +453,74 @@ void TestMainMenus::printOnPrinterNoLongerInstalled() {
     QCOMPARE(rig.w->currentPrinter(), QStringLiteral("Removed printer 7"));
     rig.w->mnuFilePrint_Click();
     QCOMPARE(rig.prompt.messageTexts(), QStringList{"No printer is presently connected."});
+}
+
+// A print system that takes the questions and never answers: the command ends after the wait
+// for the answer with its message, the window's timers tick on meanwhile, and neither command
+// starts again from a timer while the first waits.
+void TestMainMenus::printSystemNotAnswering_data() {
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("silentAt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("print: the queue's state")
+        << Language::English << "mnuFilePrint" << "queue"
+        << "Printing failed.\nLab A\nThe print system does not answer.";
+    QTest::newRow("print: the queue's state, Japanese")
+        << Language::Japanese << "mnuFilePrint" << "queue"
+        << "印刷できませんでした。\nLab A\n印刷システムが応答しません。";
+    QTest::newRow("print: the default printer")
+        << Language::English << "mnuFilePrint" << "printer"
+        << "Printing failed.\nThe print system does not answer.";
+    QTest::newRow("printer selection: the printer list")
+        << Language::English << "mnupsel" << "list" << "No printer is presently connected.";
+    QTest::newRow("printer selection: the printer list, Japanese")
+        << Language::Japanese << "mnupsel" << "list" << "接続されているプリンタがありません。";
+}
+
+void TestMainMenus::printSystemNotAnswering() {
+    QFETCH(Language, lang);
+    QFETCH(QString, command);
+    QFETCH(QString, silentAt);
+    QFETCH(QString, text);
+    Rig rig;
+    setLanguage(lang);
+    SilentPrintSystem silent;
+    const std::function<void()> wait = silent.step();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("print.pdf"));
+    rig.w->setPrinterFactory([wait, silentAt, file](const QString &) {
+        if (silentAt == QLatin1String("printer"))
+            wait();
+        return pdfPrinter(file, QStringLiteral("Lab A"));
+    });
+    rig.w->setPrintQueue(std::make_unique<SilentQueue>(
+        silentAt == QLatin1String("queue") ? wait : [] {}));
+    rig.w->setPrinterSource(prnselect::boundedSource([wait] {
+        wait();
+        return PrinterList{{"Lab A"}, "Lab A"};
+    }));
+    ModalWatch watch({cancelPrinter()});
+    // Commands given while the first waits start nothing.
+    QTimer::singleShot(500, rig.w.get(), [&] {
+        QVERIFY(PrintSystem::asking());
+        rig.w->mnuFilePrint_Click();
+        rig.w->mnupsel_Click();
+    });
+    TickGaps gaps;
+    QElapsedTimer clock;
+    clock.start();
+    action(*rig.w, command)->trigger();
+    const qint64 took = clock.elapsed();
+    setLanguage(Language::English);
+    qInfo("ended after %lld ms; biggest gap between ticks %lld ms", took, gaps.biggestMs());
+    QVERIFY2(took >= PrintSystem::kAnswerMs - 100 && took < PrintSystem::kAnswerMs + 1000,
+             qPrintable(QString::number(took)));
+    QVERIFY2(gaps.biggestMs() < 2000, qPrintable(QString::number(gaps.biggestMs())));
+    QCOMPARE(rig.prompt.messageTexts(), QStringList{text});
+    QCOMPARE(watch.opened.size(), command == QLatin1String("mnupsel") ? 1 : 0); // cancelled
+    QVERIFY(!PrintSystem::asking());
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestMainMenus::fitSize_data() {
