@@ -124,6 +124,8 @@ QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWi
     for (;;) {
         prnselect dialog(tables, source, parent);
         dialog.exec();
+        if (Prompt::questionsEnded())
+            return {}; // the program ended while the choice was open: nothing was chosen
         const int index = tables.Prn_index;
         if (index == kCancelled)
             return {};

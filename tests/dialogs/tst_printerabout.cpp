@@ -1,3 +1,4 @@
+#include "Prompt.h"
 #include "ScriptedPrompt.h"
 #include "SharedData.h"
 #include "StringTable.h"
@@ -247,6 +248,27 @@ private slots:
         QVERIFY(box.isVisible());
         box.Command1()->click();
         QVERIFY(!box.isVisible());
+    }
+
+    // The program ends while the choice is open, with no current printer: the menu command
+    // ends with nothing chosen and opens the choice no more. (Last: after the end no event
+    // loop runs in this process any more.)
+    void endWhileOpen() {
+        int loads = 0;
+        const PrinterSource source = [&loads] {
+            // A guard for a loop that would not end: a default printer from the fifth load on.
+            return ++loads < 5 ? PrinterList{{"A", "B"}, {}} : PrinterList{{"A", "B"}, "A"};
+        };
+        QString chosen = QStringLiteral("unset");
+        const int shown = runChoice(source,
+                                    {[](prnselect &) {
+                                        Prompt::endQuestions();
+                                        QCoreApplication::exit(0);
+                                    }},
+                                    chosen);
+        QCOMPARE(shown, 1);
+        QCOMPARE(loads, 1);
+        QVERIFY(chosen.isEmpty());
     }
 };
 
