@@ -228,7 +228,7 @@ void postItemWrite(SharedTables &t, int ch, int item) {
 void WriteReq_set(SharedTables &t) { postItemWrite(t, t.Set_ch, t.Set_item); }
 
 void keepRowBeforeWrite(SharedTables &t, int ch) {
-    if (!validChannel(ch) || t.Para_kept_flag[ch])
+    if (!validChannel(ch))
         return;
     t.Para_kept[ch] = t.Para_data[ch];
     t.Para_kept_flag[ch] = 1;

@@ -90,8 +90,8 @@ void postItemWrite(SharedTables &t, int ch, int item);
 // write (state 3 or 4): keeps the row as it is, so that an item the controller does not take,
 // and whose read-back brings no value, gets its earlier value back instead of keeping the one
 // the controller refused. The write uses the kept row and lets it go (whatever became of the
-// write); a row kept for a write that has not run yet stays, so a second fill before the
-// write keeps the first one's earlier values.
+// write). Each fill keeps the row anew: a row kept for a write that never ran (its request
+// replaced by a newer one) is never used for a later write.
 void keepRowBeforeWrite(SharedTables &t, int ch);
 // Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag.
 void postSeriesWrite(SharedTables &t, int state, int ch);

@@ -234,12 +234,15 @@ private slots:
         rig.line.set(0, ItemSV, 500); // what the controller holds
         rig.line.set(0, ItemP, 25);
         rig.t.Option_Check_value.fill(1);
+        // A row kept for a write that never ran is not the one a later write falls back on.
+        rig.t.Para_data[0][ItemSV] = 111;
+        rig.t.Para_data[0][ItemP] = 11;
+        keepRowBeforeWrite(rig.t, 0);
         rig.t.Para_data[0][ItemSV] = 300; // what the table held before
         rig.t.Para_data[0][ItemP] = 15;
         keepRowBeforeWrite(rig.t, 0);
         rig.t.Para_data[0][ItemSV] = 777; // what the file or the batch asks for
         rig.t.Para_data[0][ItemP] = 40;
-        keepRowBeforeWrite(rig.t, 0); // a second fill before the write keeps the first row
         rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
             if (c.code == code(ItemP) && c.command == QLatin1Char('P'))
                 return FakeLine::nak(c.ch, '2');
