@@ -11,20 +11,24 @@
 #include "Engine.h"
 #include "Lamp.h"
 #include "MainDisp.h"
+#include "PrintSystem.h"
 #include "ScriptedPrompt.h"
 #include "SettingFile.h"
 #include "SettingTransfer.h"
 #include "SettingView.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
+#include "SilentServer.h"
 #include "SimProcess.h"
 #include "StringTable.h"
 #include "SubDisp_AllSaveLoad.h"
 #include "SubDisp_SaveLoad.h"
 #include "TenKeyDialog.h"
 #include "ValueText.h"
+#include "prnselect.h"
 #include "Velmorcomm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -134,6 +139,8 @@ private slots:
     void settingFileLoadReachesInstruments_data();
     void settingFileLoadReachesInstruments();
     void clickDuringSeries();
+    void printSystemNotAnswering_data();
+    void printSystemNotAnswering();
 };
 
 void TestSettingChange::initTestCase() {
@@ -443,6 +450,65 @@ void TestSettingChange::clickDuringSeries() {
     QVERIFY(sim.ok(QStringLiteral("absent 3-7")));
     for (int ch = 3; ch < 8; ++ch)
         t.NotConnect_flag[ch] = 1;
+}
+
+// File > Print and Printer Selection with a print system that takes the connection and never
+// answers, one channel silent beside the answering ones: each command ends within a few seconds
+// with its message, and the engine goes on polling meanwhile.
+void TestSettingChange::printSystemNotAnswering_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("print") << "mnuFilePrint" << "Printing failed.\nThe print system does not answer.";
+    QTest::newRow("printer selection") << "mnupsel" << "No printer is presently connected.";
+}
+
+void TestSettingChange::printSystemNotAnswering() {
+    QFETCH(QString, command);
+    QFETCH(QString, told);
+    test::SilentServer server;
+    QVERIFY(server.listen());
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(server.port).toUtf8());
+    QVERIFY(sim.ok(QStringLiteral("silent 2")));
+    const auto restore = qScopeGuard([&] {
+        server.close(); // the question left waiting ends
+        qunsetenv("CUPS_SERVER");
+        QVERIFY(sim.ok(QStringLiteral("normal 2")));
+    });
+    QTest::qWait(500); // the silent channel's polls wait out their time-out by now
+    prompt->clear();
+    const qsizetype mark = sim.exchanges().size();
+    QVERIFY(mark > 0);
+
+    DialogAnswer answer([](QDialog *d) {
+        if (auto *choice = qobject_cast<prnselect *>(d))
+            choice->prnCancel()->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->findChild<QAction *>(command)->trigger();
+    const qint64 took = clock.elapsed();
+    QTest::qWait(300); // the simulator's last lines
+    QVERIFY(!server.taken.isEmpty()); // the print system was asked
+    QCOMPARE(prompt->messageTexts(), QStringList{told});
+    prompt->clear();
+
+    // The line meanwhile: the biggest gap between two exchanges.
+    const QList<SimExchange> log = sim.exchanges();
+    qint64 gap = 0;
+    int silentPolls = 0;
+    for (qsizetype i = mark; i < log.size(); ++i) {
+        gap = std::max(gap, log[i].ms - log[i - 1].ms);
+        silentPolls += log[i].channel == 2 && log[i].reply == QLatin1String("NONE");
+    }
+    qInfo("%s ended after %lld ms; %lld exchanges, biggest gap %lld ms", qPrintable(command), took,
+          qint64(log.size() - mark), gap);
+    QVERIFY2(took < 6500, qPrintable(QString::number(took)));
+    QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
+    QVERIFY(silentPolls > 0);
+
+    // The next question to the print system waits for this one to end.
+    server.close();
+    QCOMPARE(PrintSystem::ask([] {}, 60000), PrintSystem::Wait::Answered);
 }
 
 QTEST_MAIN(TestSettingChange)
