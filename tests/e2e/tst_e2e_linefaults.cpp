@@ -119,10 +119,20 @@ private slots:
         QCOMPARE(monitor.exitCode(), 0);
     }
 
-    // Seven of eight channels silent, each poll of them waiting out the 200 ms time-out, and
-    // channel 2 answers again: its recovery ticks keep coming though nearly every one falls
-    // due while a poll waits, and its error is released three ticks later.
+    // Channels silent beside one that answers again: each poll of a silent channel waits out
+    // the 200 ms time-out, so nearly every recovery tick falls due while a poll waits. The
+    // ticks keep coming all the same, and the channel's error is released three ticks after
+    // its polls are answered again.
+    void recoveryBesideSilentChannels_data() {
+        QTest::addColumn<QList<int>>("silent");   // channel indexes silent to the end
+        QTest::addColumn<int>("recovering");      // silent until its error entry, then answering
+        QTest::addRow("seven silent, one answers again") << QList<int>{2, 3, 4, 5, 6, 7} << 1;
+        QTest::addRow("one other silent") << QList<int>{5} << 2;
+    }
+
     void recoveryBesideSilentChannels() {
+        QFETCH(QList<int>, silent);
+        QFETCH(int, recovering);
         SettingsStore(home.iniPath()).set(QStringLiteral("Time_Count"), QStringLiteral("2"));
         const auto restore = qScopeGuard(
             [this] { SettingsStore(home.iniPath()).set(QStringLiteral("Time_Count"), QStringLiteral("5")); });
@@ -134,19 +144,21 @@ private slots:
         QVERIFY(startMonitor(monitor));
         QTRY_VERIFY_WITH_TIMEOUT(polls(sim, 7) > 7, kWaitMs);
 
-        QVERIFY(sim.ok("silent 1-7"));
-        for (int ch = 2; ch <= 8; ++ch) {
-            const QString name = QStringLiteral("\"Ch%1\"").arg(ch, 2, 10, QLatin1Char('0'));
-            QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kOccurred).filter(name).isEmpty(), kWaitMs);
-        }
+        const auto name = [](int ch) { return QStringLiteral("\"Ch%1\"").arg(ch + 1, 2, 10, QLatin1Char('0')); };
+        for (int ch : silent + QList<int>{recovering})
+            QVERIFY(sim.ok(QStringLiteral("silent %1").arg(ch)));
+        for (int ch : silent + QList<int>{recovering})
+            QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kOccurred).filter(name(ch)).isEmpty(), kWaitMs);
+        QTest::qWait(2000);
         const int mark = sim.exchanges().size();
-        QVERIFY(sim.ok("normal 1"));
+        QVERIFY(sim.ok(QStringLiteral("normal %1").arg(recovering)));
         QElapsedTimer answering;
         answering.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kReleased).filter("\"Ch02\"").isEmpty(), 20000);
-        qInfo("released %lld ms after channel 2 answered again", answering.elapsed());
+        QTRY_VERIFY_WITH_TIMEOUT(!historyLines(kReleased).filter(name(recovering)).isEmpty(), 20000);
+        qInfo("released %lld ms after the channel answered again", answering.elapsed());
         QVERIFY2(answering.elapsed() < 6000, qPrintable(QString::number(answering.elapsed())));
-        QVERIFY(polls(sim, 1, {}, mark) > 0);
+        QVERIFY(polls(sim, recovering, {}, mark) > 0);
+        QVERIFY(polls(sim, 0, {}, mark) > 0); // the answering channels are polled meanwhile
         QCOMPARE(historyLines(kReleased).size(), 1); // the silent channels stay in error
 
         monitor.terminate();
