@@ -95,12 +95,19 @@ WidgetPrompt widgetPrompt;
 PromptHandler *current = &widgetPrompt;
 bool ended = false;
 
+// Asks, unless the program is ending: then, and when it ended while the question was open,
+// the answer is the dismissed one.
+template <typename Answer, typename Ask>
+Answer unlessEnded(Answer dismissedAnswer, Ask ask) {
+    if (ended)
+        return dismissedAnswer;
+    Answer answer = ask();
+    return ended ? dismissedAnswer : answer;
+}
+
 QString fileQuery(QWidget *parent, FileQuery query, FileQuery::Mode mode) {
     query.mode = mode;
-    if (ended)
-        return {};
-    QString chosen = current->file(parent, query);
-    return ended ? QString() : chosen;
+    return unlessEnded(QString(), [&] { return current->file(parent, query); });
 }
 
 // The answer of a box that was closed without a choice.
@@ -130,11 +137,10 @@ MsgResult Prompt::message(QWidget *parent, const QString &text, const QString &t
         });
         return MsgResult::Ok;
     }
-    if (ended)
-        return dismissed(buttons);
-    const MsgResult answer =
-        current->message(parent, MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});
-    return ended ? dismissed(buttons) : answer;
+    return unlessEnded(dismissed(buttons), [&] {
+        return current->message(parent,
+                                MessageQuery{text, title.isEmpty() ? applicationTitle() : title, buttons, icon});
+    });
 }
 
 void Prompt::refusal(QWidget *parent, const QString &text) {
@@ -150,10 +156,7 @@ QString Prompt::saveFile(QWidget *parent, const FileQuery &query) {
 }
 
 std::optional<QColor> Prompt::color(QWidget *parent, const QColor &initial, const QString &title) {
-    if (ended)
-        return std::nullopt;
-    std::optional<QColor> chosen = current->color(parent, ColorQuery{initial, title});
-    return ended ? std::nullopt : chosen;
+    return unlessEnded(std::optional<QColor>(), [&] { return current->color(parent, ColorQuery{initial, title}); });
 }
 
 void Prompt::endQuestions() {
