@@ -9,6 +9,7 @@
 #include "HeadlessPrompt.h"
 #include "MonitorWindow.h"
 #include "Preferences.h"
+#include "PrintSystem.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
 #include "QtTranslations.h"
@@ -38,6 +39,8 @@ public:
 int main(int argc, char **argv) {
     using namespace zdk;
     QApplication app(argc, argv);
+    // A print question still out when everything else has gone ends the process with Qt standing.
+    PrintSystem::ProcessEnd processEnd;
     QCoreApplication::setApplicationName(QString::fromLatin1(kAppFolderName));
     // The interface language: the string tables and Qt's own texts.
     initLanguage();
@@ -88,5 +91,6 @@ int main(int argc, char **argv) {
     startup.Main(programFolder());
     const int code = gate.isClosed() || engine.shuttingDown() ? 0 : app.exec();
     app.removeEventFilter(&gate);
+    processEnd.code = code;
     return code;
 }

@@ -62,11 +62,15 @@ inline constexpr int NotPutBack = 952;         // %1 the system's reason
 inline constexpr int EarlierContentKept = 953; // %1 the file that keeps it (after 952)
 
 // --- Printing ---
-inline constexpr int PrintFailed = 975;      // followed by the printer and the reason
-inline constexpr int PrintNotAccepted = 976; // reason: the printer or its queue refused the job
-inline constexpr int PrintNotSent = 977;     // reason: the document could not be sent
-inline constexpr int PrintNoPicture = 978;   // reason: the window gave no picture
-inline constexpr int PrintNoAnswer = 979;    // reason: the print system did not answer in time
+inline constexpr int PrintFailed = 975;        // followed by the printer and the reason
+inline constexpr int PrintNotAccepted = 976;   // reason: the printer or its queue refused the job
+inline constexpr int PrintNotSent = 977;       // reason: the document could not be sent
+inline constexpr int PrintNoPicture = 978;     // reason: the window gave no picture
+inline constexpr int PrintNoAnswer = 979;      // reason: the print system did not answer in time
+inline constexpr int PrintNoPassword = 980;    // reason: the print system asked for a password and got none
+inline constexpr int PrintLoginText = 981;     // the password dialog: %1 the print system's host
+inline constexpr int PrintLoginUser = 982;     // the password dialog: the user name's label
+inline constexpr int PrintLoginPassword = 983; // the password dialog: the password's label
 
 // --- Port set-up at start: the splash's line and the communication dialog's reason ---
 inline constexpr int SearchingLine = 985;        // %1 the port
@@ -76,7 +80,7 @@ inline constexpr int PortNotOpened = 988;        // %1 the port, %2 the reason
 inline constexpr int PortAccessRefused = 989;    // %1 the port, %2 the system's reason
 inline constexpr int PortNoSuchDevice = 990;
 inline constexpr int PortNotSerialDevice = 991;
-inline constexpr int LineLostAtStart = 992;      // %1 the port: lost during the start-up read
+inline constexpr int LineLostAtStart = 992; // %1 the port: lost during the start-up read
 
 inline constexpr int First = 900;
 inline constexpr int Last = 992;

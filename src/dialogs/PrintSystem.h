@@ -5,9 +5,17 @@
 // for the answer, serving its timers and repaints (the operator's input waits); a question not
 // answered by then goes on by itself and its answer is dropped.
 //
+// A print system may ask for a user name and password before it answers. The question's thread
+// never builds a window and never reads the terminal for it: the question is handed to the
+// window's thread, which asks the operator (PrintLogin) while the wait stands still, and the
+// wait begins again once the operator has answered. A question that nobody waits for any more
+// (its answer came too late, or the program is ending) gets no password at once, and once the
+// operator has given none, the rest of that question gets none either.
+//
 // One question at a time: a question that is still out (one whose answer came too late) holds
-// the next until it ends, within the same few seconds, so the print system's state (which CUPS
-// keeps per thread) and the program's print objects are never used by two at once.
+// the next until it ends, within the same few seconds, so that Qt's print support, which is not
+// made for use from two threads at once, and the print objects a question shares with the
+// window (the queue's word on the last print) are never used by two questions at once.
 #pragma once
 
 #include <functional>
@@ -22,18 +30,34 @@ public:
     static constexpr int kAnswerMs = 5000;
 
     enum class Wait {
-        Answered,  // the question ran to its end
-        NotInTime, // no answer within the wait (the question goes on by itself, or was not asked)
-        Ending,    // the program is ending: the wait was cut short
+        Answered,   // the question ran to its end
+        NoPassword, // it ran to its end, but the print system asked for a password and was given
+                    // none: what it answered was a refusal
+        NotInTime,  // no answer within the wait (the question goes on by itself, or was not asked)
+        Ending,     // the program is ending: the wait was cut short
     };
 
-    // Runs question on a thread of its own and waits for it, at most ms. The question must own
-    // (or share) everything it touches: it may outlive the caller. What it writes may be read
-    // once the result is Answered.
+    // Runs question on a thread of its own and waits for it, at most ms (not counting the time
+    // the operator takes to answer a password question). The question must own (or share)
+    // everything it touches: it may outlive the caller. What it writes may be read once the
+    // result is Answered or NoPassword.
     static Wait ask(std::function<void()> question, int ms = kAnswerMs);
 
     // True while the window's thread waits for an answer (a menu command then starts nothing).
     static bool asking();
+
+    // The end of the process, once main's own objects are gone and only Qt's application object
+    // is left: a question still out may yet go on to Qt's print support when its answer comes
+    // (build a printer, paint the page), which must not happen after the application object is
+    // gone. The process then ends here, with code, standard output and error flushed. Returns
+    // when no question is out.
+    static void endProcess(int code);
+    // Made right after the application object, it is the last of main's objects to go, and
+    // calls endProcess with the code main returns.
+    struct ProcessEnd {
+        int code = 0;
+        ~ProcessEnd() { endProcess(code); }
+    };
 };
 
 } // namespace zdk

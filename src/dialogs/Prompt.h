@@ -69,9 +69,13 @@ public:
     static std::optional<QColor> color(QWidget *parent, const QColor &initial, const QString &title = {});
     static void beep();
 
-    // The program is ending: a box or dialog still open returns as dismissed (a message box
-    // with its No, Cancel or OK answer, a file or colour dialog as cancelled), and none opens
-    // any more: every later question returns at once with that answer.
+    // The program is ending. Called on its end path right before QCoreApplication::exit, which
+    // is what makes a box or dialog still open return (it leaves every running event loop).
+    // From then on the answer of a question that was open counts as dismissed, whatever it
+    // was (a message box its No, Cancel or OK, a file or colour dialog cancelled), and every
+    // later question returns at once with that answer, showing nothing. The program's own
+    // modal windows (the printer choice, the print system's password question) look at
+    // questionsEnded() and do not open.
     static void endQuestions();
     static bool questionsEnded();
 

@@ -1,5 +1,6 @@
 #include "prnselect.h"
 
+#include "MessageIds.h"
 #include "PrintSystem.h"
 #include "Prompt.h"
 #include "SharedData.h"
@@ -74,9 +75,17 @@ PrinterSource prnselect::systemPrinters() {
 PrinterSource prnselect::boundedSource(PrinterSource question) {
     return [question] {
         auto answer = std::make_shared<PrinterList>();
-        if (PrintSystem::ask([answer, question] { *answer = question(); }) != PrintSystem::Wait::Answered)
-            return PrinterList{};
-        return *answer;
+        switch (PrintSystem::ask([answer, question] { *answer = question(); })) {
+        case PrintSystem::Wait::Answered:
+            return *answer;
+        case PrintSystem::Wait::NoPassword:
+            answer->reason = LoadResString(MsgId::PrintNoPassword);
+            return *answer;
+        case PrintSystem::Wait::NotInTime:
+        case PrintSystem::Wait::Ending:
+            break;
+        }
+        return PrinterList{};
     };
 }
 
@@ -91,7 +100,10 @@ void prnselect::Form_Load() {
     if (list.names.isEmpty()) {
         // No printer information: Prn_index keeps its earlier value, the list stays empty.
         list.current.clear();
-        Prompt::message(this, LoadResString(kNoPrinterText), QString(), MsgButtons::Ok, MsgIcon::None);
+        QString text = LoadResString(kNoPrinterText);
+        if (!list.reason.isEmpty())
+            text += QLatin1Char('\n') + list.reason;
+        Prompt::message(this, text, QString(), MsgButtons::Ok, MsgIcon::None);
         return;
     }
     t.Prn_index = static_cast<int16_t>(prnFindIndex(list.current, list.names));
@@ -122,8 +134,13 @@ void prnselect::reject() {
 
 QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWidget *parent) {
     for (;;) {
+        if (Prompt::questionsEnded())
+            return {}; // the program is ending: nothing is chosen
         prnselect dialog(tables, source, parent);
-        dialog.exec();
+        // The program may have begun to end while the printer list was asked: the choice is
+        // then not shown.
+        if (!Prompt::questionsEnded())
+            dialog.exec();
         if (Prompt::questionsEnded())
             return {}; // the program ended while the choice was open: nothing was chosen
         const int index = tables.Prn_index;

@@ -6,7 +6,8 @@
 // printer is in the list; without one (no printer installed, no default printer, a current
 // name not in the list) closing counts as Cancel: -2. Enter is OK.
 //
-// With no printer installed it says "No printer is presently connected." at every showing,
+// With no printer installed it says "No printer is presently connected." at every showing
+// (followed by the reason, where the print system asked for a password and was given none),
 // leaves Prn_index as it was and offers an empty list; OK then gives -1.
 //
 // The printer list comes through a source (the system's by default) so tests can give one.
@@ -28,6 +29,7 @@ struct SharedTables;
 struct PrinterList {
     QStringList names;
     QString current;
+    QString reason = {}; // why the list may be empty, where known (told after text 57)
 };
 using PrinterSource = std::function<PrinterList()>;
 
@@ -43,7 +45,8 @@ public:
     // asked as boundedSource() asks.
     static PrinterSource systemPrinters();
     // Asks question off the window's thread (PrintSystem); a print system that does not answer
-    // within the wait gives no printer.
+    // within the wait gives no printer, one that was given no password gives what it answered
+    // and that reason.
     static PrinterSource boundedSource(PrinterSource question);
 
     // The menu command's loop: shows the dialog modally again and again until the operator

@@ -74,7 +74,8 @@ void MainDisp::mnupsel_Click() {
         printerName = chosen;
 }
 
-std::unique_ptr<QPrinter> MainDisp::makePrinter(const PrinterFactory &printerFactory, const QString &printerName) {
+std::unique_ptr<QPrinter> MainDisp::makePrinter(const PrinterFactory &printerFactory,
+                                                const QString &printerName) {
     if (printerFactory)
         return printerFactory(printerName);
     const QPrinterInfo info =
@@ -122,6 +123,10 @@ void MainDisp::mnuFilePrint_Click() {
         // A step of the print got no answer: whether the page still goes out is the print
         // system's affair.
         reason = MsgId::PrintNoAnswer;
+    } else if (wait == PrintSystem::Wait::NoPassword) {
+        // The print system asked for a password and was given none: every step that needs one
+        // was refused, the sending of the page among them.
+        reason = MsgId::PrintNoPassword;
     } else {
         const WindowPrint::Result &result = done->result;
         systemReason = result.systemReason;

@@ -6,10 +6,11 @@
 // its switch, and the setting files loaded back.
 #include "AlarmHistory.h"
 #include "AllChannelsTab.h"
-#include "DurableFile.h"
 #include "ChannelNames.h"
+#include "DurableFile.h"
 #include "Engine.h"
 #include "Lamp.h"
+#include "LoginServer.h"
 #include "MainDisp.h"
 #include "PrintSystem.h"
 #include "ScriptedPrompt.h"
@@ -25,8 +26,8 @@
 #include "SubDisp_SaveLoad.h"
 #include "TenKeyDialog.h"
 #include "ValueText.h"
-#include "prnselect.h"
 #include "Velmorcomm.h"
+#include "prnselect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
@@ -355,12 +357,14 @@ void TestSettingChange::settingFileLoadReachesInstruments() {
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("item %1 not written").arg(item)));
         const int sent = blocks[allChannels ? ch : 0].value(item);
         if (item == ItemLOCK && lock >= 0) {
-            QCOMPARE(line(log[at]), QStringLiteral("%1 P %2 %3 NAK2 -").arg(ch).arg(code(item), hex4(int16_t(sent))));
+            QCOMPARE(line(log[at]),
+                     QStringLiteral("%1 P %2 %3 NAK2 -").arg(ch).arg(code(item), hex4(int16_t(sent))));
             continue;
         }
         const int kept = lock >= 0 ? sent : (item == ItemCYC || item == ItemHYS || item == ItemA1HYS) ? 1 : 0;
-        QCOMPARE(line(log[at]),
-                 QStringLiteral("%1 P %2 %3 ACK %4").arg(ch).arg(code(item), hex4(int16_t(sent)), hex4(int16_t(kept))));
+        QCOMPARE(line(log[at]), QStringLiteral("%1 P %2 %3 ACK %4")
+                                    .arg(ch)
+                                    .arg(code(item), hex4(int16_t(sent)), hex4(int16_t(kept))));
         QCOMPARE(int(t.Para_data[ch][item]), kept);
         QCOMPARE(int(sim.value(ch, code(item)).value_or(-1)), kept);
     }
@@ -422,9 +426,11 @@ void TestSettingChange::clickDuringSeries() {
         watch.stop();
         clickedAt = sim.exchanges().size();
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+            window, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
+            QEvent::MouseButtonPress);
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, at, window->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+            window, at, window->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::LeftButton,
+            QEvent::MouseButtonRelease);
     });
     watch.start(5);
     prompt->clear();
@@ -439,11 +445,12 @@ void TestSettingChange::clickDuringSeries() {
     const qsizetype lastChannel = find(log, mark, 7, QLatin1Char('P'), code(ItemSVHL));
     QVERIFY2(lastChannel >= 0, "channel 8 was not written");
     QVERIFY(clickedAt >= 0);
-    QVERIFY2(handledAt <= lastChannel, qPrintable(QStringLiteral("clicked at exchange %1, handled at %2, channel 8 "
-                                                                 "written from %3")
-                                                      .arg(clickedAt - mark)
-                                                      .arg(handledAt - mark)
-                                                      .arg(lastChannel - mark)));
+    QVERIFY2(handledAt <= lastChannel,
+             qPrintable(QStringLiteral("clicked at exchange %1, handled at %2, channel 8 "
+                                       "written from %3")
+                            .arg(clickedAt - mark)
+                            .arg(handledAt - mark)
+                            .arg(lastChannel - mark)));
     QCOMPARE(w->SSTab2()->currentIndex(), int(MainDisp::TabMain));
 
     QVERIFY(sim.ok(QStringLiteral("delay 0")));
@@ -457,20 +464,39 @@ void TestSettingChange::clickDuringSeries() {
 // with its message, and the engine goes on polling meanwhile.
 void TestSettingChange::printSystemNotAnswering_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("print") << "mnuFilePrint" << "Printing failed.\nThe print system does not answer.";
-    QTest::newRow("printer selection") << "mnupsel" << "No printer is presently connected.";
+    QTest::addColumn<bool>("asksPassword"); // else it never answers
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QStringList>("opened"); // the windows each command shows, in order
+    QTest::addColumn<QString>("told");       // by each command
+    QTest::newRow("print") << "mnuFilePrint" << false << 1 << QStringList{}
+                           << "Printing failed.\nThe print system does not answer.";
+    QTest::newRow("printer selection")
+        << "mnupsel" << false << 1 << QStringList{"prnselect"} << "No printer is presently connected.";
+    // A print server that answers every request with 401: the operator is asked on the
+    // window's thread, Escape gives no password, and the choice still comes.
+    QTest::newRow("printer selection twice, a password asked")
+        << "mnupsel" << true << 2 << QStringList{"PrintLogin", "prnselect"}
+        << "No printer is presently connected.\nThe print system asks for a password.";
 }
 
 void TestSettingChange::printSystemNotAnswering() {
     QFETCH(QString, command);
+    QFETCH(bool, asksPassword);
+    QFETCH(int, times);
+    QFETCH(QStringList, opened);
     QFETCH(QString, told);
-    test::SilentServer server;
-    QVERIFY(server.listen());
-    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(server.port).toUtf8());
+    // No window built, nor timer started, off the window's thread.
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
+    test::SilentServer silent;
+    test::LoginServer login;
+    QVERIFY(asksPassword ? login.listen() : silent.listen());
+    const quint16 port = asksPassword ? login.port() : silent.port;
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toUtf8());
     QVERIFY(sim.ok(QStringLiteral("silent 2")));
     const auto restore = qScopeGuard([&] {
-        server.close(); // the question left waiting ends
+        silent.close(); // the question left waiting ends
+        login.close();
         qunsetenv("CUPS_SERVER");
         QVERIFY(sim.ok(QStringLiteral("normal 2")));
     });
@@ -479,18 +505,36 @@ void TestSettingChange::printSystemNotAnswering() {
     const qsizetype mark = sim.exchanges().size();
     QVERIFY(mark > 0);
 
-    DialogAnswer answer([](QDialog *d) {
-        if (auto *choice = qobject_cast<prnselect *>(d))
-            choice->prnCancel()->click();
+    // Every window the command shows is closed with Escape.
+    QStringList shown;
+    QTimer escape;
+    connect(&escape, &QTimer::timeout, this, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown << d->objectName();
+            QTest::keyClick(d, Qt::Key_Escape);
+        }
     });
+    escape.start(20);
+    QStringList expectedShown;
+    QStringList expectedTold;
     QElapsedTimer clock;
     clock.start();
-    w->findChild<QAction *>(command)->trigger();
+    for (int n = 0; n < times; ++n) {
+        w->findChild<QAction *>(command)->trigger();
+        expectedShown += opened;
+        expectedTold << told;
+    }
     const qint64 took = clock.elapsed();
-    QTest::qWait(300); // the simulator's last lines
-    QVERIFY(!server.taken.isEmpty()); // the print system was asked
-    QCOMPARE(prompt->messageTexts(), QStringList{told});
+    escape.stop();
+    QTest::qWait(300);                                                   // the simulator's last lines
+    QVERIFY(asksPassword ? login.refused > 0 : !silent.taken.isEmpty()); // the print system was asked
+    QCOMPARE(shown, expectedShown);
+    QCOMPARE(prompt->messageTexts(), expectedTold);
     prompt->clear();
+    // Nothing is left open.
+    QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(top == w.get() || !top->isVisible(), qPrintable(top->objectName()));
 
     // The line meanwhile: the biggest gap between two exchanges.
     const QList<SimExchange> log = sim.exchanges();
@@ -500,14 +544,14 @@ void TestSettingChange::printSystemNotAnswering() {
         gap = std::max(gap, log[i].ms - log[i - 1].ms);
         silentPolls += log[i].channel == 2 && log[i].reply == QLatin1String("NONE");
     }
-    qInfo("%s ended after %lld ms; %lld exchanges, biggest gap %lld ms", qPrintable(command), took,
-          qint64(log.size() - mark), gap);
-    QVERIFY2(took < 6500, qPrintable(QString::number(took)));
+    qInfo("%s (%d) ended after %lld ms; %lld exchanges, biggest gap %lld ms", qPrintable(command), times,
+          took, qint64(log.size() - mark), gap);
+    QVERIFY2(took < 6500 * times, qPrintable(QString::number(took)));
     QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
     QVERIFY(silentPolls > 0);
 
     // The next question to the print system waits for this one to end.
-    server.close();
+    silent.close();
     QCOMPARE(PrintSystem::ask([] {}, 60000), PrintSystem::Wait::Answered);
 }
 

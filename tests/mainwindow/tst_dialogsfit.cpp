@@ -8,6 +8,7 @@
 // The offscreen platform is given the two screens side by side before the application starts.
 #include "AllChannelsTab.h"
 #include "CommDialogHost.h"
+#include "PrintLogin.h"
 #include "ScreenFit.h"
 #include "Select2_Disp.h"
 #include "Select_Disp.h"
@@ -158,6 +159,13 @@ const QMap<QString, Opener> &openers() {
          [](Desk &d) { return d.modal([&d] { d.rig.w->Velmor_ChartCtl1()->lblSH_Click(); }); }},
         {"version", modelessMenu(&MainDisp::numabout_Click, &MainDisp::aboutWindow)},
         {"printer choice", modalMenu(&MainDisp::mnupsel_Click)},
+        {"print system password",
+         [](Desk &d) {
+             return d.modal([&d] {
+                 PrintLogin::ask({QStringLiteral("print-server.plant.example"), QStringLiteral("operator")},
+                                 d.rig.w.get());
+             });
+         }},
     };
     return table;
 }
@@ -201,6 +209,7 @@ void TestDialogsFit::fitsScreen_data() {
         {"chart Y limit", {"Command3", "Command4"}},
         {"version", {"Command1"}},
         {"printer choice", {"prnOK", "prnCancel"}},
+        {"print system password", {"OK", "Cancel"}},
     };
     for (const auto &row : rows)
         for (Language lang : {Language::English, Language::Japanese})

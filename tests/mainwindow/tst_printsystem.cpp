@@ -1,15 +1,26 @@
 // The system's print path on a print system that takes the connection and never answers
 // (CUPS_SERVER at a listening socket of the test's own that accepts and says nothing): Print
 // and Printer Selection each end within a few seconds with their message, and the window's
-// timers (the poll engine's among them) keep ticking meanwhile.
+// timers (the poll engine's among them) keep ticking meanwhile. And on a print server that
+// asks for a user name and password: the operator is asked on the window's thread, and the
+// answer reaches the server, or its refusal is told.
+#include "LoginServer.h"
+#include "PrintLogin.h"
 #include "PrintSystem.h"
 #include "ServicedWindowRig.h"
 #include "SilentServer.h"
 #include "prnselect.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSemaphore>
 
 using namespace zdk;
 using namespace zdk::test;
@@ -53,7 +64,8 @@ private slots:
         QVERIFY(!server.taken.isEmpty()); // the print system was asked
         QVERIFY2(took < 6000, qPrintable(QString::number(took)));
         QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
-        QCOMPARE(rig.prompt.messageTexts(), QStringList{"Printing failed.\nThe print system does not answer."});
+        QCOMPARE(rig.prompt.messageTexts(),
+                 QStringList{"Printing failed.\nThe print system does not answer."});
     }
 
     void printerSelection() {
@@ -67,6 +79,149 @@ private slots:
         QCOMPARE(rig.prompt.messageTexts(), QStringList{"No printer is presently connected."});
         QCOMPARE(watch.opened, QStringList{"prnselect"});
         QCOMPARE(rig.w->currentPrinter(), QString());
+    }
+
+    void passwordAsked_data() {
+        QTest::addColumn<Language>("lang");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("loginGiven"); // else Escape on the password question
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("listed"); // by the printer choice
+        QTest::newRow("printer selection, refused")
+            << Language::English << "mnupsel" << false
+            << QStringList{"No printer is presently connected.\nThe print system asks for a password."}
+            << QStringList{};
+        QTest::newRow("printer selection, refused, Japanese")
+            << Language::Japanese << "mnupsel" << false
+            << QStringList{"接続されているプリンタがありません。\n印刷システムがパスワードを求めています。"}
+            << QStringList{};
+        QTest::newRow("printer selection, login given")
+            << Language::English << "mnupsel" << true << QStringList{} << QStringList{"Lab B"};
+        QTest::newRow("print, refused")
+            << Language::English << "mnuFilePrint" << false
+            << QStringList{"Printing failed.\nThe print system asks for a password."} << QStringList{};
+        QTest::newRow("print, refused, Japanese")
+            << Language::Japanese << "mnuFilePrint" << false
+            << QStringList{"印刷できませんでした。\n印刷システムがパスワードを求めています。"}
+            << QStringList{};
+    }
+
+    // The print system asks for a password once per question the operator answers; Escape
+    // gives it none, and the rest of that question gets none either. No window is built off
+    // the window's thread (Qt warns of any object used from another thread).
+    void passwordAsked() {
+        QFETCH(Language, lang);
+        QFETCH(QString, command);
+        QFETCH(bool, loginGiven);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, listed);
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
+        server.close();
+        LoginServer login("operator", "s3cret");
+        QVERIFY(login.listen());
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        Rig rig(true, lang);
+
+        QString host;
+        bool hidden = false;
+        QStringList choice;
+        ModalWatch watch({[&](QDialog *d) {
+                              auto *asked = qobject_cast<PrintLogin *>(d);
+                              QVERIFY(asked);
+                              host = asked->text()->text();
+                              hidden = asked->password()->echoMode() == QLineEdit::Password;
+                              if (!loginGiven) {
+                                  QTest::keyClick(d, Qt::Key_Escape);
+                                  return;
+                              }
+                              asked->user()->setText(QStringLiteral("operator"));
+                              QTest::keyClicks(asked->password(), QStringLiteral("s3cret"));
+                              QTest::keyClick(asked->password(), Qt::Key_Return);
+                          },
+                          [&](QDialog *d) {
+                              auto *names = qobject_cast<prnselect *>(d)->prnName();
+                              for (int i = 0; i < names->count(); ++i)
+                                  choice << names->itemText(i);
+                              QTest::keyClick(d, Qt::Key_Escape);
+                          }});
+        qint64 gap = 0;
+        const qint64 took = run(rig, qPrintable(command), gap);
+        QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
+        QVERIFY2(took < 6000, qPrintable(QString::number(took)));
+        QCOMPARE(watch.opened.value(0), QStringLiteral("PrintLogin"));
+        if (command == QLatin1String("mnupsel"))
+            QCOMPARE(watch.opened, (QStringList{"PrintLogin", "prnselect"})); // the choice comes
+        else
+            QCOMPARE(watch.opened, QStringList{"PrintLogin"});
+        QVERIFY2(host.contains(QLatin1String("127.0.0.1")), qPrintable(host));
+        QVERIFY(hidden);
+        QCOMPARE(rig.prompt.messageTexts(), told);
+        QCOMPARE(choice, listed);
+        // The operator's answer reached the print server, and nothing else did.
+        // (The print library gives the login again with each later request.)
+        QCOMPARE(QSet<QByteArray>(login.logins.cbegin(), login.logins.cend()),
+                 loginGiven ? QSet<QByteArray>{"operator:s3cret"} : QSet<QByteArray>{});
+        QVERIFY(login.refused > 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!PrintSystem::asking());
+    }
+
+    void answerAtTheEnd_data() {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("answered after the program began to end") << "during";
+        QTest::newRow("answered before the end") << "before";
+    }
+
+    // A question still out when the program ends, whose answer comes while the program ends,
+    // goes on to build a printer: the process must not be stopped for it (Qt stops a program
+    // that builds a printer once its application object is gone).
+    void answerAtTheEnd() {
+        QFETCH(QString, when);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // A print system that cannot be reached, so the printer is built at once.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/dev/null/none"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/print_end_child"), {when});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray told = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(QStringLiteral("status %1, code %2: %3")
+                                .arg(int(child.exitStatus()))
+                                .arg(child.exitCode())
+                                .arg(QString::fromLocal8Bit(told))));
+        QVERIFY2(!told.contains("QPrinter"), told.constData());
+    }
+
+    // A password question that comes when nobody waits for the question any more (its answer
+    // came too late) gets no password at once: it holds no later question.
+    void passwordAskedTooLate() {
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
+        server.close();
+        LoginServer login;
+        QVERIFY(login.listen());
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        auto release = std::make_shared<QSemaphore>();
+        auto names = std::make_shared<QStringList>();
+        ModalWatch watch;
+        QCOMPARE(PrintSystem::ask(
+                     [release, names] {
+                         release->acquire();                             // the print system answers late...
+                         *names = QPrinterInfo::availablePrinterNames(); // ...and asks for a password
+                     },
+                     100),
+                 PrintSystem::Wait::NotInTime);
+        release->release();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(PrintSystem::ask([] {}, 10000), PrintSystem::Wait::Answered);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(watch.opened, QStringList{});
+        QVERIFY(login.refused > 0);
+        QVERIFY(names->isEmpty());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 
 #include <arpa/inet.h>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -32,7 +33,9 @@ public:
         notifier = std::make_unique<QSocketNotifier>(listener, QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] {
             const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
+            if (fd >= 0 && onAccept)
+                onAccept(fd);
+            else if (fd >= 0)
                 taken << fd;
         });
         return true;
@@ -48,11 +51,12 @@ public:
     ~SilentServer() { close(); }
     quint16 port = 0;
     QList<int> taken; // connections accepted and never answered
+    // Set before listen(): each connection is handed to it (which then owns it) instead.
+    std::function<void(int fd)> onAccept;
 
 private:
     int listener = -1;
     std::unique_ptr<QSocketNotifier> notifier;
 };
-
 
 } // namespace zdk::test
