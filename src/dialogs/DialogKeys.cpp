@@ -1,5 +1,6 @@
 #include "DialogKeys.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 
@@ -13,6 +14,13 @@ void enterPressesFocusedKeyElseOk(QDialog &dialog, QPushButton &okKey) {
             key->setAutoDefault(true);
     }
     okKey.setDefault(true);
+    // An editable box completes a name inline from its list: with its text selected (as
+    // after Tab) Enter would put the completion in, the first name of the list, and be
+    // spent there, the dialog staying open.
+    for (QComboBox *box : dialog.findChildren<QComboBox *>()) {
+        if (box->isEditable() && box->window() == &dialog)
+            box->setCompleter(nullptr);
+    }
 }
 
 } // namespace zdk::DialogKeys

@@ -8,8 +8,9 @@ class QPushButton;
 
 namespace zdk::DialogKeys {
 
-// OK becomes the dialog's default key and every key of the dialog takes Enter while it has
-// the focus. Called once the dialog's keys exist.
+// OK becomes the dialog's default key, every key of the dialog takes Enter while it has the
+// focus, and the dialog's editable boxes keep a typed name as it stands (no completion, which
+// would take Enter for itself). Called once the dialog's keys and boxes exist.
 void enterPressesFocusedKeyElseOk(QDialog &dialog, QPushButton &okKey);
 
 } // namespace zdk::DialogKeys

@@ -154,6 +154,7 @@ private slots:
                 QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
                 return;
             }
+            QVERIFY(tabTo(dlg.shutDownButton())); // the focus passes Shut down on its way round
             QVERIFY(enterOn(dlg.findChild<QWidget *>(press)));
         });
         QCOMPARE(dlg.run(), SubDisp_comm::Outcome::Confirmed);

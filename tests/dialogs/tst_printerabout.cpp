@@ -104,6 +104,8 @@ private slots:
                                          << "enter on Cancel" << -2 << 1;
         QTest::newRow("no default: Enter on Cancel") << ""
                                                      << "enter on Cancel" << -2 << 1;
+        QTest::newRow("Enter back in the name box") << "B"
+                                                    << "enter after Cancel" << 1 << 1;
         QTest::newRow("no default: close box") << ""
                                                << "close" << -2 << 0;
         QTest::newRow("no default: Escape") << ""
@@ -131,6 +133,8 @@ private slots:
             QCOMPARE(dlg.result(), int(QDialog::Rejected));
         } else if (action.startsWith("enter")) {
             dlg.show(); // Enter reaches the keys of a shown dialog only
+            if (action == "enter after Cancel")
+                QVERIFY(tabTo(dlg.prnCancel())); // the focus passes Cancel on its way round
             QWidget *target = action == "enter on OK"       ? dlg.prnOK()
                               : action == "enter on Cancel" ? static_cast<QWidget *>(dlg.prnCancel())
                                                             : dlg.prnName();
