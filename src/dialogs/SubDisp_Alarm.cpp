@@ -1,6 +1,7 @@
 #include "SubDisp_Alarm.h"
 
 #include "BgrColor.h"
+#include "DialogKeys.h"
 
 #include "Preferences.h"
 #include "Prompt.h"
@@ -44,7 +45,6 @@ SubDisp_Alarm::SubDisp_Alarm(SharedTables &tables, SettingsStore &store_, QWidge
         samples[i]->setMinimumSize(48, 24);
         chooseKeys[i] = new QPushButton(LoadResString(chooseTexts[i]), this);
         chooseKeys[i]->setObjectName(QStringLiteral("Cmd_Alm_%1").arg(i));
-        chooseKeys[i]->setAutoDefault(false);
         connect(chooseKeys[i], &QPushButton::clicked, this, [this, i] { Cmd_Alm_Click(i); });
         grid->addWidget(samples[i], i, 0);
         grid->addWidget(chooseKeys[i], i, 1);
@@ -55,9 +55,7 @@ SubDisp_Alarm::SubDisp_Alarm(SharedTables &tables, SettingsStore &store_, QWidge
     okKey->setObjectName(QStringLiteral("Cmd_OK"));
     endKey = new QPushButton(LoadResString(kCancelText), this);
     endKey->setObjectName(QStringLiteral("Cmd_End"));
-    for (QPushButton *key : {defaultKey, okKey, endKey})
-        key->setAutoDefault(false);
-    okKey->setDefault(true); // Enter is OK
+    DialogKeys::enterPressesFocusedKeyElseOk(*this, *okKey);
     connect(defaultKey, &QPushButton::clicked, this, &SubDisp_Alarm::Cmd_Def_Click);
     connect(okKey, &QPushButton::clicked, this, &SubDisp_Alarm::Cmd_OK_Click);
     connect(endKey, &QPushButton::clicked, this, &SubDisp_Alarm::Cmd_End_Click);

@@ -3,11 +3,11 @@
 // "Alm1color" and "Alm2color" (signed decimal of &H00BBGGRR, default 255 = red).
 //
 // The two samples Lbl_alm(0..1) hold the window's pending choice; OK applies them to the
-// shared colours, stores them and closes; Cancel closes without either. Closing (OK, Cancel
-// or the close box) unloads the window's state: the next access (the menu, the preference
-// restore, the save at exit) loads it again from the store first, as a freshly created
-// window would. The main window's CoreUi::setAlarmColorSample / alarmColorSample map to
-// setSample / sample.
+// shared colours, stores them and closes; Cancel closes without either. Enter is OK, on a
+// focused key that key. Closing (OK, Cancel or the close box) unloads the window's state: the
+// next access (the menu, the preference restore, the save at exit) loads it again from the
+// store first, as a freshly created window would. The main window's
+// CoreUi::setAlarmColorSample / alarmColorSample map to setSample / sample.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "SubDisp_comm.h"
 
+#include "DialogKeys.h"
 #include "Preferences.h"
 #include "Prompt.h"
 #include "SettingsStore.h"
@@ -15,10 +16,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QSerialPortInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -91,10 +92,9 @@ SubDisp_comm::SubDisp_comm(SharedTables &tables, SettingsStore &store_, QWidget 
     buttons->addStretch();
     okKey = new QPushButton(QStringLiteral("OK"), this);
     okKey->setObjectName(QStringLiteral("Command1"));
-    okKey->setDefault(true);
     shutDownKey = new QPushButton(LoadResString(kShutDownText), this);
     shutDownKey->setObjectName(QStringLiteral("Command3"));
-    shutDownKey->setAutoDefault(false);
+    DialogKeys::enterPressesFocusedKeyElseOk(*this, *okKey);
     buttons->addWidget(okKey);
     buttons->addWidget(shutDownKey);
     grid->addLayout(buttons, 4, 0, 1, 3);

@@ -9,6 +9,7 @@
 //    saving nothing.
 //  - The close box or Escape: the edits are dropped and the next retry searches again with
 //    the conditions in force. The start-up never waits over the splash for good.
+//  Enter presses the focused key; anywhere else in the dialog it is OK.
 //
 // The opener may put one line at the top saying why the dialog opened (setNotice).
 //

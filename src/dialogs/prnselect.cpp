@@ -1,5 +1,6 @@
 #include "prnselect.h"
 
+#include "DialogKeys.h"
 #include "MessageIds.h"
 #include "PrintSystem.h"
 #include "Prompt.h"
@@ -41,9 +42,7 @@ prnselect::prnselect(SharedTables &tables, PrinterSource source_, QWidget *paren
     okKey->setObjectName(QStringLiteral("prnOK"));
     cancelKey = new QPushButton(this);
     cancelKey->setObjectName(QStringLiteral("prnCancel"));
-    for (QPushButton *key : {okKey, cancelKey})
-        key->setAutoDefault(false);
-    okKey->setDefault(true); // Enter is OK
+    DialogKeys::enterPressesFocusedKeyElseOk(*this, *okKey);
     connect(okKey, &QPushButton::clicked, this, &prnselect::prnOK_Click);
     connect(cancelKey, &QPushButton::clicked, this, &prnselect::prnCancel_Click);
 

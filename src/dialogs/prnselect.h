@@ -4,7 +4,7 @@
 // printer (case counts), -2 when the operator cancelled. Closed any other way (close box,
 // Escape) it leaves the value its loading set, the current printer's index, when that
 // printer is in the list; without one (no printer installed, no default printer, a current
-// name not in the list) closing counts as Cancel: -2. Enter is OK.
+// name not in the list) closing counts as Cancel: -2. Enter is OK, on a focused key that key.
 //
 // With no printer installed it says "No printer is presently connected." at every showing
 // (followed by the reason, where the print system asked for a password and was given none),

@@ -1,12 +1,13 @@
 #include "AlarmHistory.h"
+#include "BgrColor.h"
 #include "ChannelNames.h"
 #include "DialogTestUtil.h"
+#include "KeyPresses.h"
 #include "Preferences.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
 #include "StringTable.h"
-#include "BgrColor.h"
 #include "SubDisp_Alarm.h"
 #include "SubDisp_History.h"
 
@@ -101,13 +102,17 @@ private slots:
     }
 
     // A choice changes the sample only; the dialog opens on the applied colour each time.
+    // Enter on a focused colour key chooses, as a click does.
     void chooseColor() {
         SubDisp_Alarm w(*t, *store);
+        w.openFromMenu();
         prompt->colorAnswers << QColor(0, 0, 255) << QColor(0, 255, 0) << std::nullopt;
         w.Cmd_Alm_Click(0);
         QCOMPARE(w.sample(0), kBlue);
         QCOMPARE(t->Alm1_color, kRed);
-        w.Cmd_Alm_Click(0);
+        QVERIFY(enterOn(w.Cmd_Alm(0)));
+        QVERIFY(w.isVisible());
+        QCOMPARE(prompt->colors.size(), 2);
         QCOMPARE(prompt->colors[1].initial, QColor(Qt::red)); // the applied colour, not the first choice
         QCOMPARE(w.sample(0), kGreen);
         w.Cmd_Alm_Click(1); // cancelled
@@ -128,6 +133,8 @@ private slots:
         QTest::newRow("then close box") << int(MsgResult::Ok) << "close";
         QTest::newRow("then OK") << int(MsgResult::Ok) << "ok";
         QTest::newRow("then Enter") << int(MsgResult::Ok) << "enter";
+        QTest::newRow("then Enter on OK") << int(MsgResult::Ok) << "enter on Cmd_OK";
+        QTest::newRow("then Enter on Cancel") << int(MsgResult::Ok) << "enter on Cmd_End";
     }
     void returnToDefault() {
         QFETCH(int, answer);
@@ -150,12 +157,14 @@ private slots:
             w.Cmd_OK_Click();
         else if (close == "enter")
             QTest::keyClick(&w, Qt::Key_Return); // OK is the default button
+        else if (close.startsWith("enter on "))
+            QVERIFY(enterOn(w.findChild<QPushButton *>(close.mid(9)))); // the focused key takes Enter
         else if (close == "end")
             w.Cmd_End_Click();
         else
             w.close();
         QVERIFY(!w.isVisible());
-        const bool applied = reverted && (close == "ok" || close == "enter");
+        const bool applied = reverted && (close == "ok" || close == "enter" || close == "enter on Cmd_OK");
         QCOMPARE(stored("Alm1color"), QString::number(applied ? kRed : kGreen));
         QCOMPARE(stored("Alm2color"), QString::number(applied ? kRed : kBlue));
         QCOMPARE(t->Alm1_color, applied ? kRed : kGreen);

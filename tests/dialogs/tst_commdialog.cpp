@@ -1,4 +1,5 @@
 #include "CommDialogHost.h"
+#include "KeyPresses.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
 #include "SharedData.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include <memory>
 
 using namespace zdk;
+using namespace zdk::test;
 
 class TstCommDialog : public QObject {
     Q_OBJECT
@@ -108,29 +111,52 @@ private slots:
         QCOMPARE(dlg.speed(), QStringLiteral("9600"));
     }
 
+    // OK clicked, or Enter anywhere but on the Shut down key.
     void ok_data() {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("speed");
         QTest::addColumn<int>("timeoutIndex");
         QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("press"); // "click", or the object name Enter is pressed on
         QTest::newRow("3000 ms, demonstration") << "COM3"
-                                                << "19200" << 12 << true;
+                                                << "19200" << 12 << true << "click";
         QTest::newRow("100 ms") << "COM1"
-                                << "9600" << 0 << false;
+                                << "9600" << 0 << false << "click";
         QTest::newRow("typed port kept unchanged") << "pts/4"
-                                                   << "9600" << 13 << false;
+                                                   << "9600" << 13 << false << "click";
+        QTest::newRow("Enter on OK") << "COM2"
+                                     << "9600" << 1 << false << "Command1";
+        QTest::newRow("Enter in the port box") << "pts/4"
+                                               << "9600" << 1 << false << "Combo_Port";
+        QTest::newRow("Enter in the time-out box") << "COM1"
+                                                   << "19200" << 4 << false << "Combo1";
+        QTest::newRow("Enter on the demonstration box") << "COM1"
+                                                        << "9600" << 1 << true << "Chk_demo";
     }
     void ok() {
         QFETCH(QString, port);
         QFETCH(QString, speed);
         QFETCH(int, timeoutIndex);
         QFETCH(bool, demo);
+        QFETCH(QString, press);
         SubDisp_comm dlg(*t, *store);
         dlg.setPort(port);
         dlg.setSpeed(speed);
         dlg.timeoutBox()->setCurrentIndex(timeoutIndex);
         dlg.demoBox()->setChecked(demo);
-        QTimer::singleShot(0, &dlg, [&] { QTest::mouseClick(dlg.okButton(), Qt::LeftButton); });
+        QTimer::singleShot(0, &dlg, [&] {
+            // Not closed by the key (or a check failed): closed here, and the outcome fails below.
+            const auto close = qScopeGuard([&] {
+                if (dlg.isVisible())
+                    dlg.reject();
+            });
+            if (press == "click") {
+                QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
+                return;
+            }
+            QVERIFY(tabTo(dlg.shutDownButton())); // the focus passes Shut down on its way round
+            QVERIFY(enterOn(dlg.findChild<QWidget *>(press)));
+        });
         QCOMPARE(dlg.run(), SubDisp_comm::Outcome::Confirmed);
         QCOMPARE(int(t->SearchFail_flag), 0);
         QCOMPARE(int(t->Demo_flag), demo ? -1 : 0);
@@ -141,14 +167,30 @@ private slots:
         QVERIFY(prompt->events.isEmpty());
     }
 
-    // Shut down: the message once, then the caller ends the program; nothing is stored.
+    // Shut down, clicked or Enter on the focused key: the message once, then the caller ends
+    // the program; nothing is stored.
+    void shutDown_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Enter on the key") << true;
+    }
     void shutDown() {
+        QFETCH(bool, enter);
         SubDisp_comm dlg(*t, *store);
         dlg.setPort("COM5");
         dlg.demoBox()->setChecked(true);
         dlg.timeoutBox()->setCurrentIndex(9);
         const auto before = stored();
-        QTimer::singleShot(0, &dlg, [&] { QTest::mouseClick(dlg.shutDownButton(), Qt::LeftButton); });
+        QTimer::singleShot(0, &dlg, [&] {
+            const auto close = qScopeGuard([&] {
+                if (dlg.isVisible())
+                    dlg.reject();
+            });
+            if (enter)
+                QVERIFY(enterOn(dlg.shutDownButton()));
+            else
+                QTest::mouseClick(dlg.shutDownButton(), Qt::LeftButton);
+        });
         QCOMPARE(dlg.run(), SubDisp_comm::Outcome::ShutDown);
         QCOMPARE(prompt->messageTexts(), QStringList{LoadResString(22)});
         QCOMPARE(prompt->messages[0].title, LoadResString(1));

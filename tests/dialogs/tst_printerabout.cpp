@@ -1,3 +1,4 @@
+#include "KeyPresses.h"
 #include "Prompt.h"
 #include "ScriptedPrompt.h"
 #include "SharedData.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace zdk;
+using namespace zdk::test;
 
 namespace {
 PrinterSource printers(const QStringList &names, const QString &current) {
@@ -73,24 +75,45 @@ private slots:
     }
 
     // Two printers A and B, B current (or none current): what each way out leaves in
-    // Prn_index. Closed without a current printer it counts as Cancel.
+    // Prn_index. Closed without a current printer it counts as Cancel. Enter presses the key
+    // that has the focus (Tab moves it there); in the name box it is OK.
     void result_data() {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("OK unchanged") << "B" << "ok" << 1 << 1;
-        QTest::newRow("choose A") << "B" << "A" << 0 << 1;
-        QTest::newRow("typed other case") << "B" << "b" << -1 << 1;
-        QTest::newRow("typed unknown") << "B" << "Laser 2" << -1 << 1;
-        QTest::newRow("Cancel") << "B" << "cancel" << -2 << 1;
-        QTest::newRow("close box") << "B" << "close" << 1 << 0;
-        QTest::newRow("Escape") << "B" << "escape" << 1 << 0;
-        QTest::newRow("Enter") << "B" << "enter" << 1 << 1;
-        QTest::newRow("no default: close box") << "" << "close" << -2 << 0;
-        QTest::newRow("no default: Escape") << "" << "escape" << -2 << 0;
-        QTest::newRow("no default: OK") << "" << "ok" << -1 << 1;
-        QTest::newRow("current not listed: close box") << "C" << "close" << -2 << 0;
+        QTest::newRow("OK unchanged") << "B"
+                                      << "ok" << 1 << 1;
+        QTest::newRow("choose A") << "B"
+                                  << "A" << 0 << 1;
+        QTest::newRow("typed other case") << "B"
+                                          << "b" << -1 << 1;
+        QTest::newRow("typed unknown") << "B"
+                                       << "Laser 2" << -1 << 1;
+        QTest::newRow("Cancel") << "B"
+                                << "cancel" << -2 << 1;
+        QTest::newRow("close box") << "B"
+                                   << "close" << 1 << 0;
+        QTest::newRow("Escape") << "B"
+                                << "escape" << 1 << 0;
+        QTest::newRow("Enter") << "B"
+                               << "enter" << 1 << 1;
+        QTest::newRow("Enter on OK") << "B"
+                                     << "enter on OK" << 1 << 1;
+        QTest::newRow("Enter on Cancel") << "B"
+                                         << "enter on Cancel" << -2 << 1;
+        QTest::newRow("no default: Enter on Cancel") << ""
+                                                     << "enter on Cancel" << -2 << 1;
+        QTest::newRow("Enter back in the name box") << "B"
+                                                    << "enter after Cancel" << 1 << 1;
+        QTest::newRow("no default: close box") << ""
+                                               << "close" << -2 << 0;
+        QTest::newRow("no default: Escape") << ""
+                                            << "escape" << -2 << 0;
+        QTest::newRow("no default: OK") << ""
+                                        << "ok" << -1 << 1;
+        QTest::newRow("current not listed: close box") << "C"
+                                                       << "close" << -2 << 0;
     }
     void result() {
         QFETCH(QString, current);
@@ -102,12 +125,23 @@ private slots:
             dlg.prnCancel()->click();
         } else if (action == "close") {
             dlg.reject();
-        } else if (action == "escape" || action == "enter") {
-            dlg.show(); // Enter reaches the default button of a shown dialog only
+        } else if (action == "escape") {
+            dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            QTest::keyClick(dlg.prnName(), action == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(dlg.prnName(), Qt::Key_Escape);
             QVERIFY(!dlg.isVisible());
-            QCOMPARE(dlg.result(), action == "enter" ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        } else if (action.startsWith("enter")) {
+            dlg.show(); // Enter reaches the keys of a shown dialog only
+            if (action == "enter after Cancel")
+                QVERIFY(tabTo(dlg.prnCancel())); // the focus passes Cancel on its way round
+            QWidget *target = action == "enter on OK"       ? dlg.prnOK()
+                              : action == "enter on Cancel" ? static_cast<QWidget *>(dlg.prnCancel())
+                                                            : dlg.prnName();
+            QVERIFY(enterOn(target));
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(dlg.result(),
+                     action == "enter on Cancel" ? int(QDialog::Rejected) : int(QDialog::Accepted));
         } else {
             if (action == "A")
                 dlg.prnName()->setCurrentIndex(0);
@@ -217,18 +251,29 @@ private slots:
         QVERIFY(chosen.isEmpty());
         QCOMPARE(int(t->Prn_index), -2);
 
-        // Printers but no default printer: the close box ends it too.
-        shown = runChoice(printers({"A", "B"}, {}),
-                          {[](prnselect &d) { QVERIFY(d.close()); }, [](prnselect &d) { d.prnCancel()->click(); }},
+        // No printer, Tab to Cancel and Enter: ends there, with the loading's message only.
+        prompt->clear();
+        t->Prn_index = 0;
+        shown = runChoice(printers({}, {}),
+                          {[](prnselect &d) { QVERIFY(enterOn(d.prnCancel())); },
+                           [](prnselect &d) { d.prnCancel()->click(); }},
                           chosen);
+        QCOMPARE(shown, 1);
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(int(t->Prn_index), -2);
+        QCOMPARE(prompt->messageTexts(), QStringList{LoadResString(57)});
+
+        // Printers but no default printer: the close box ends it too.
+        shown = runChoice(
+            printers({"A", "B"}, {}),
+            {[](prnselect &d) { QVERIFY(d.close()); }, [](prnselect &d) { d.prnCancel()->click(); }}, chosen);
         QCOMPARE(shown, 1);
         QVERIFY(chosen.isEmpty());
 
         // Enter in the name box is OK.
-        shown = runChoice(two,
-                          {[](prnselect &d) {
+        shown = runChoice(two, {[](prnselect &d) {
                               d.prnName()->setEditText("B");
-                              QTest::keyClick(d.prnName(), Qt::Key_Return);
+                              QVERIFY(enterOn(d.prnName()));
                           }},
                           chosen);
         QCOMPARE(shown, 1);
@@ -260,8 +305,7 @@ private slots:
             return ++loads < 5 ? PrinterList{{"A", "B"}, {}} : PrinterList{{"A", "B"}, "A"};
         };
         QString chosen = QStringLiteral("unset");
-        const int shown = runChoice(source,
-                                    {[](prnselect &) {
+        const int shown = runChoice(source, {[](prnselect &) {
                                         Prompt::endQuestions();
                                         QCoreApplication::exit(0);
                                     }},
