@@ -82,7 +82,10 @@ public:
     // engine has written that channel. It never waits for good: a request replaced by a newer
     // post is noticed at the engine's next tick, and an engine that does not tick for
     // stallBoundMs ends the wait. Anything but Done ends the series; it is told to the
-    // operator once (queued message), unless the program is ending.
+    // operator once (queued message), unless the program is ending. A request the engine
+    // never took is taken back, and the channel's row gets back what it held before the step
+    // filled it (giveKeptRowBack; a write the engine began and could not finish has already
+    // given back what it did not send).
     ReqWait waitReqIdle(int stallBoundMs = 5000);
 
     // Channel ch of a series: lets events run until the mailbox is free (no request of any
