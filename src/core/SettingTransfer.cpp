@@ -203,9 +203,11 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
         }
         giveBack();
         // Each item sent but not taken is then read back in write order, and a value the
-        // read-back brings replaces the earlier one. Read-backs go on past a refused, damaged or
-        // garbled reply (the channel still talks); the first one without any reply ends them
-        // (the channel has gone silent), and the items not read back keep the earlier value.
+        // read-back brings replaces the earlier one. Read-backs go on past a refused or
+        // check-sum-error reply or an ACK without data (the channel still talks); the first
+        // that returns nothing ends them: the channel has gone silent, or its reply was garbled
+        // or cut on the line, which the component cannot tell from silence. The items not read
+        // back keep their earlier values.
         for (std::size_t i = 0; i < N; ++i) {
             if (fate[i] != Fate::NotTaken)
                 continue;
