@@ -144,7 +144,7 @@ private:
     QTimer timer3, timer4, timer5, timer6;
 
     bool inTick = false;
-    bool recoveryDue = false; // the recovery timer fired and its tick has not run yet
+    bool recoveryDue = false; // the recovery timer fired (once or more) and its tick has not run yet
     bool ended = false;
     std::function<void()> pendingEnd; // the end of the session, after the running tick
     // Serial numbers of the main-loop ticks: started, and the last one that has ended.
