@@ -48,8 +48,11 @@ Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, Setti
     // Input set aside during a long tick is handled before the timers start another one.
     // A recovery tick that comes due while a tick runs (with a silent channel on the line
     // nearly every poll tick waits out a time-out) or while ticks are held is not lost: it
-    // runs in place of the next main-loop tick, so the probes keep their rhythm whatever the
-    // other channels do.
+    // runs in place of the next main-loop tick. recoveryDue is one flag, so the recovery
+    // ticks that come due during one long tick run as one: while polls wait out a reply
+    // time-out longer than the 1 s interval, the recovery ticks come one time-out apart, and
+    // a channel that answers again is probed about three time-outs later (4.5 s at 1500 ms,
+    // 12 s at 4000 ms), not three seconds.
     connect(&timer4, &QTimer::timeout, this, [this] {
         if (LineWait::ticksHeld())
             return;
@@ -339,10 +342,13 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
     if (*result == ReqWait::Done)
         return *result;
 
-    // Release the series and take back a request the engine never took.
+    // Release the series and take back a request the engine never took. The step's fill was
+    // not written: the row gets back what it held before (a write the engine began and did
+    // not finish has already given back what it did not send, and let its kept row go).
     if (t.Comm_state == state && t.Req_ch == ch && ticksEnded <= postedAfter)
         t.Comm_state = 1;
     t.Req_busy = 0;
+    giveKeptRowBack(t, ch);
     tellNotSent(*result, ch);
     return *result;
 }

@@ -82,7 +82,10 @@ public:
     // engine has written that channel. It never waits for good: a request replaced by a newer
     // post is noticed at the engine's next tick, and an engine that does not tick for
     // stallBoundMs ends the wait. Anything but Done ends the series; it is told to the
-    // operator once (queued message), unless the program is ending.
+    // operator once (queued message), unless the program is ending. A request the engine
+    // never took is taken back, and the channel's row gets back what it held before the step
+    // filled it (giveKeptRowBack; a write the engine began and could not finish has already
+    // given back what it did not send).
     ReqWait waitReqIdle(int stallBoundMs = 5000);
 
     // Channel ch of a series: lets events run until the mailbox is free (no request of any
@@ -141,7 +144,7 @@ private:
     QTimer timer3, timer4, timer5, timer6;
 
     bool inTick = false;
-    bool recoveryDue = false; // the recovery timer fired and its tick has not run yet
+    bool recoveryDue = false; // the recovery timer fired (once or more) and its tick has not run yet
     bool ended = false;
     std::function<void()> pendingEnd; // the end of the session, after the running tick
     // Serial numbers of the main-loop ticks: started, and the last one that has ended.

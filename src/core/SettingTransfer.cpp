@@ -5,7 +5,9 @@
 #include "SharedData.h"
 #include "StringTable.h"
 
+#include <QScopeGuard>
 #include <Velmorcomm.h>
+#include <utility>
 
 namespace zdk {
 
@@ -14,7 +16,23 @@ constexpr int kStepsPerChannel = 39;  // progress of a channel without answer
 constexpr int kReadingTextId = 454;   // "Data is being read now."
 const QString kNoCode = QStringLiteral("0000");
 
+constexpr int16_t kStateWriteAll = 3;
+constexpr int16_t kStateWriteTicked = 4;
+
 bool validChannel(int ch) { return ch >= 0 && ch < kChannels; }
+
+// A post for channel ch (a single-item write of `item`, or a multi-item write when item is -1)
+// is about to take the mailbox: a multi-item write waiting there will not run, and gives its
+// kept row back, unless the post is a multi-item write of the same channel, which takes its
+// place with the row it joined.
+void replacingWaitingWrite(SharedTables &t, int ch, int item = -1) {
+    if (t.Comm_state != kStateWriteAll && t.Comm_state != kStateWriteTicked)
+        return;
+    const int waiting = t.Req_ch;
+    if (waiting == ch && item < 0)
+        return;
+    giveKeptRowBack(t, waiting, waiting == ch ? item : -1);
+}
 } // namespace
 
 SettingTransfer::SettingTransfer(Exchange &exchange) : x(exchange), access(AccessCode::load()) {}
@@ -143,45 +161,63 @@ template <std::size_t N>
 void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
     SharedTables &t = x.tables();
     const int w = t.Req_ch;
-    if (!t.Demo_flag && validChannel(w) && t.NotConnect_flag[w] != 1) {
-        const bool noAlarm = t.Opt3_data[w] & Opt3NoAlarm;
-        std::array<int, N> notTaken{};
-        std::size_t notTakenCount = 0;
-        for (int item : order) {
-            if (noAlarm && isAlarmItem(item))
-                continue;
-            if (ticked && t.Option_Check_value[item - kFirstSetItem] != 1)
-                continue;
-            // A positive reply carries the value the controller keeps (it clamps into its own
-            // limits): stored as a read's would be, so the table and the windows show what the
-            // controller holds, not what a file asked for.
-            QString reply;
-            const ReplyClass cls =
-                x.exchange(w, cmd::Write, t.Para_code[item], hex4(t.Para_data[w][item]), kModeNormal, &reply);
-            x.react(cls, reply, w, item);
-            if (cls != ReplyClass::Positive)
-                notTaken[notTakenCount++] = item;
+    if (validChannel(w)) {
+        // What became of each item of the order. An item the controller did not take (not
+        // sent, refused, not acknowledged) must not keep the value the window filled in, or the
+        // windows and a setting file saved from them would show a value the controller never
+        // got: it gets back what its cell held before the fill. In demonstration mode nothing
+        // is exchanged and the filled values stand.
+        enum class Fate : uint8_t { NotSent, Taken, NotTaken };
+        std::array<Fate, N> fate{};
+        bool givenBack = t.Demo_flag || t.Para_kept_flag[w] == KeptNone;
+        const auto giveBack = [&] {
+            if (std::exchange(givenBack, true))
+                return;
+            for (std::size_t i = 0; i < N; ++i)
+                if (fate[i] != Fate::Taken)
+                    t.Para_data[w][order[i]] = t.Para_kept[w][order[i]];
+        };
+        // However the job ends (an exchange throws when the program is ending or the component
+        // fails), the items not taken get their earlier values and the kept row is let go.
+        const auto done = qScopeGuard([&] {
+            giveBack();
+            t.Para_kept_flag[w] = KeptNone;
+        });
+        if (!t.Demo_flag && t.NotConnect_flag[w] != 1) {
+            const bool noAlarm = t.Opt3_data[w] & Opt3NoAlarm;
+            for (std::size_t i = 0; i < N; ++i) {
+                const int item = order[i];
+                if (noAlarm && isAlarmItem(item))
+                    continue;
+                if (ticked && t.Option_Check_value[item - kFirstSetItem] != 1)
+                    continue;
+                // A positive reply carries the value the controller keeps (it clamps into its
+                // own limits): stored as a read's would be, so the table and the windows show
+                // what the controller holds, not what a file asked for.
+                QString reply;
+                const ReplyClass cls = x.exchange(w, cmd::Write, t.Para_code[item],
+                                                  hex4(t.Para_data[w][item]), kModeNormal, &reply);
+                x.react(cls, reply, w, item);
+                fate[i] = cls == ReplyClass::Positive ? Fate::Taken : Fate::NotTaken;
+            }
         }
-        // An item the controller refused (or did not acknowledge) must not keep the value it
-        // refused, or the windows and a setting file saved from them would hold a value the
-        // controller never took. Its cell first gets back what it held before the window filled
-        // the row, then the item is read back, and a value the read-back brings replaces that.
-        // Read-backs go on past a refused, damaged or garbled reply (the channel still talks);
-        // the first one without any reply ends them (the channel has gone silent), and the
-        // items not read back keep the earlier value.
-        if (t.Para_kept_flag[w])
-            for (std::size_t i = 0; i < notTakenCount; ++i)
-                t.Para_data[w][notTaken[i]] = t.Para_kept[w][notTaken[i]];
-        for (std::size_t i = 0; i < notTakenCount; ++i) {
+        giveBack();
+        // Each item sent but not taken is then read back in write order, and a value the
+        // read-back brings replaces the earlier one. Read-backs go on past a refused or
+        // check-sum-error reply or an ACK without data (the channel still talks); the first
+        // that returns nothing ends them: the channel has gone silent, or its reply was garbled
+        // or cut on the line, which the component cannot tell from silence. The items not read
+        // back keep their earlier values.
+        for (std::size_t i = 0; i < N; ++i) {
+            if (fate[i] != Fate::NotTaken)
+                continue;
             QString reply;
-            const ReplyClass cls = x.exchange(w, cmd::Read, t.Para_code[notTaken[i]], {}, kModeNormal, &reply);
-            x.react(cls, reply, w, notTaken[i]);
+            const ReplyClass cls = x.exchange(w, cmd::Read, t.Para_code[order[i]], {}, kModeNormal, &reply);
+            x.react(cls, reply, w, order[i]);
             if (reply.isEmpty())
                 break;
         }
     }
-    if (validChannel(w))
-        t.Para_kept_flag[w] = 0;
     x.ui().setStatusPanel(4, {});
     t.Req_busy = 0;
 }
@@ -219,6 +255,7 @@ void SettingTransfer::fillDemoValues(SharedTables &t) {
 void postItemWrite(SharedTables &t, int ch, int item) {
     if (item < kFirstSetItem || item > kLastSetItem)
         return;
+    replacingWaitingWrite(t, ch, item);
     t.Req_code = QString::fromLatin1(kParaCodeTable[item]);
     t.Req_item = static_cast<int16_t>(item);
     t.Req_ch = static_cast<int16_t>(ch);
@@ -228,16 +265,39 @@ void postItemWrite(SharedTables &t, int ch, int item) {
 void WriteReq_set(SharedTables &t) { postItemWrite(t, t.Set_ch, t.Set_item); }
 
 void keepRowBeforeWrite(SharedTables &t, int ch) {
-    if (!validChannel(ch))
-        return;
+    if (!validChannel(ch) || t.Para_kept_flag[ch] == KeptForWaitingWrite)
+        return; // joins the write that waits: its kept row stays
     t.Para_kept[ch] = t.Para_data[ch];
-    t.Para_kept_flag[ch] = 1;
+    t.Para_kept_flag[ch] = KeptForFill;
+}
+
+void keptRowWaits(SharedTables &t, int ch) {
+    if (validChannel(ch) && t.Para_kept_flag[ch] != KeptNone)
+        t.Para_kept_flag[ch] = KeptForWaitingWrite;
+}
+
+void giveKeptRowBack(SharedTables &t, int ch, int except) {
+    if (!validChannel(ch) || t.Para_kept_flag[ch] == KeptNone)
+        return;
+    for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+        if (item != except)
+            t.Para_data[ch][item] = t.Para_kept[ch][item];
+    t.Para_kept_flag[ch] = KeptNone;
+}
+
+void postRowWrite(SharedTables &t, int ch) {
+    replacingWaitingWrite(t, ch);
+    t.Req_ch = static_cast<int16_t>(ch);
+    t.Comm_state = kStateWriteAll;
+    keptRowWaits(t, ch);
 }
 
 void postSeriesWrite(SharedTables &t, int state, int ch) {
+    replacingWaitingWrite(t, ch);
     t.Req_busy = -1;
     t.Req_ch = static_cast<int16_t>(ch);
     t.Comm_state = static_cast<int16_t>(state);
+    keptRowWaits(t, ch);
 }
 
 } // namespace zdk

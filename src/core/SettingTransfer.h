@@ -57,11 +57,16 @@ public:
     void WritePara();
     // State 3: writes the 28 setting items of Req_ch, then reads back each item that was not
     // answered positively; such an item whose read-back brings no value gets back the value
-    // its cell held before the row was filled (see keepRowBeforeWrite). Clears panel 4 and
-    // Req_busy.
+    // its cell held before the row was filled (its kept row, see keepRowBeforeWrite). So does
+    // every item of the write that is not sent: the alarm items of a channel without alarm
+    // function, all items of a channel that is not connected, and the items not reached when
+    // the job stops part-way (the program ending, a component failure). In demonstration mode
+    // nothing is exchanged and the filled values stand. The kept row is let go in every case.
+    // Clears panel 4 and Req_busy.
     void Setdata_write();
-    // State 4: writes the ticked items (Option_Check_value) to Req_ch, with the same
-    // read-back; clears panel 4 and Req_busy.
+    // State 4: writes the ticked items (Option_Check_value) to Req_ch, as state 3 does; an
+    // item of its order unticked at the time of the write is not sent and gets its kept value
+    // back. Clears panel 4 and Req_busy.
     void Setdata_writeSel();
 
     // The demonstration values of every channel.
@@ -84,16 +89,41 @@ private:
 // Posts a single-item write of the current setting operation: item Set_item of channel
 // Set_ch, whose new value the requester has stored in Para_data.
 void WriteReq_set(SharedTables &t);
-// Posts a single-item write of item (10..37) of channel ch (the output and AT switches).
+// Posts a single-item write of item (10..37) of channel ch (see postSeriesWrite for a
+// multi-item write it replaces in the mailbox).
 void postItemWrite(SharedTables &t, int ch, int item);
-// Called by a window right before it fills channel ch's row of Para_data for a multi-item
-// write (state 3 or 4): keeps the row as it is, so that an item the controller does not take,
-// and whose read-back brings no value, gets its earlier value back instead of keeping the one
-// the controller refused. The write uses the kept row and lets it go (whatever became of the
-// write). Each fill keeps the row anew: a row kept for a write that never ran (its request
-// replaced by a newer one) is never used for a later write.
+
+// The row a multi-item write falls back on. A window that fills channel ch's row of Para_data
+// for a multi-item write (state 3 or 4) calls keepRowBeforeWrite right before the fill and
+// hands the write over right after it, with no events in between; an item that the
+// controller does not get or does not take then shows again what the table held before.
+//
+// keepRowBeforeWrite: when a write of ch's row waits (KeptForWaitingWrite), the fill joins it
+// and its kept row stays as it is: the row the table held before the first fill that has not
+// been written. Otherwise (nothing kept, or a row kept for a fill that was never handed over)
+// the row is kept as it is now (KeptForFill).
 void keepRowBeforeWrite(SharedTables &t, int ch);
-// Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag.
+// The write of ch's filled row has been handed over: put into the mailbox, into a window's
+// write queue, or joined to a write of that row that waits there. A kept row is now held for
+// that write (KeptForWaitingWrite) until it runs (the write lets it go) or never runs
+// (giveKeptRowBack). Nothing changes when no row is kept.
+void keptRowWaits(SharedTables &t, int ch);
+// A write of ch's filled row will not run (taken back, or replaced by a newer post): the
+// row's setting items 10..37, all but `except`, get their kept values back, and the kept row
+// is let go. Nothing happens when no row is kept.
+void giveKeptRowBack(SharedTables &t, int ch, int except = -1);
+// Posts the 28-item write of channel ch's row (state 3) without the busy flag, as the
+// per-channel setting-file window does, and holds its kept row for it (keptRowWaits).
+void postRowWrite(SharedTables &t, int ch);
+// Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag,
+// and holds its kept row for it (keptRowWaits).
+//
+// The three posts above replace whatever waits in the one-slot mailbox. A multi-item write of
+// another channel waiting there gives its kept row back first; so does one of the same
+// channel replaced by a single-item write (all but the posted item). A multi-item post of the
+// same channel takes the waiting write's place with the row as it is (it joined the kept
+// row). The windows post through their write queue and the series only once the mailbox is
+// free, so they never replace a waiting multi-item write.
 void postSeriesWrite(SharedTables &t, int state, int ch);
 
 enum class ReqWait; // Engine.h

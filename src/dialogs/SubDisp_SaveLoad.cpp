@@ -181,12 +181,10 @@ void SubDisp_SaveLoad::load(int a, int b) {
 }
 
 void SubDisp_SaveLoad::postWrite(int ch) {
-    if (writePoster) {
+    if (writePoster)
         writePoster(ch);
-    } else {
-        t.Req_ch = static_cast<int16_t>(ch);
-        t.Comm_state = 3;
-    }
+    else
+        postRowWrite(t, ch);
     ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));
 }
 

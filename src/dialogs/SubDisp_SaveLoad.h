@@ -17,8 +17,10 @@
 // are: it clamps a number into its own limits, and the value its positive reply carries is
 // stored, or refuses the item, which is then read back; an item whose read-back brings no
 // value gets back what its cell held before the copy or load (the window keeps the row for
-// that). While another window hands a series of channels to the engine (Req_busy), copy and
-// load are refused instead of taking that series' place in the engine's mailbox.
+// that; a second copy or load before the write joins the first one's kept row, so the
+// values of the first, never sent, are not taken for the earlier ones). While another window
+// hands a series of channels to the engine (Req_busy), copy and load are refused instead of
+// taking that series' place in the engine's mailbox.
 #pragma once
 
 #include <QDialog>
@@ -53,7 +55,7 @@ public:
     void Command1_Click(int index);
 
     // Where the 28-item write of a channel goes once its values are in the channel's row of
-    // Para_data; without one it is posted straight into the engine's mailbox (Comm_state 3),
+    // Para_data; without one it is posted straight into the engine's mailbox (postRowWrite),
     // replacing a request that waits there. The main window gives its write queue.
     using WritePoster = std::function<void(int ch)>;
     void setWritePoster(WritePoster poster) { writePoster = std::move(poster); }

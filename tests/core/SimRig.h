@@ -9,15 +9,30 @@
 
 #include <QTemporaryDir>
 #include <Velmorcomm.h>
+#include <functional>
 #include <initializer_list>
 
 namespace zdk::test {
+
+// The real component, with a look at each request right before it goes out, so that a test
+// can switch a fault on the simulated line between two exchanges of one job.
+class WatchedComm : public velmor::Velmorcomm {
+public:
+    std::function<void(const QString &command, const QString &code)> beforeTransact;
+
+    QString Transact(QString &address, QString &subAddress, QString &command, QString &code, QString &data,
+                     int16_t mode) override {
+        if (beforeTransact)
+            beforeTransact(command, code);
+        return velmor::Velmorcomm::Transact(address, subAddress, command, code, data, mode);
+    }
+};
 
 struct SimRig {
     SimProcess sim;
     QTemporaryDir dir;
     SharedTables t;
-    velmor::Velmorcomm comm;
+    WatchedComm comm;
     FakeUi ui;
     RecordingHistory history;
     SettingsStore store{dir.path() + QStringLiteral("/settings.ini")};

@@ -221,6 +221,48 @@ private slots:
         QCOMPARE(int(rig.t.Comm_state), 1);
     }
 
+    // Read-backs of a 28-item write on the line: the controller refuses alarm type 20 and lock
+    // 9 (outside their choices), and both are read back in write order. A read-back reply
+    // spoiled on the line reaches the monitor as nothing at all, as silence would: the
+    // read-backs end there, and both items show again what the table held before the fill.
+    void multiWriteReadBacks_data() {
+        QTest::addColumn<bool>("garbled");
+        QTest::addColumn<QStringList>("readBacks");
+        QTest::addColumn<int>("alarmType");
+        QTest::addColumn<int>("lock");
+        QTest::newRow("answered") << false << QStringList{"2 _ 0023 - ACK", "2 _ 0012 - ACK"} << 5 << 1;
+        QTest::newRow("first read-back garbled") << true << QStringList{"2 _ 0023 - ACK"} << 3 << 2;
+    }
+    void multiWriteReadBacks() {
+        QFETCH(bool, garbled);
+        QFETCH(QStringList, readBacks);
+        QFETCH(int, alarmType);
+        QFETCH(int, lock);
+        SimRig rig;
+        START_POLLING_0_2(rig);
+        QVERIFY(rig.sim.ok("set 2 0023 0005")); // what the controller holds
+        QVERIFY(rig.sim.ok("set 2 0012 0001"));
+        rig.t.Para_data[2][ItemSVHL] = 1370;
+        rig.t.Para_data[2][ItemA1ACT] = 3; // what the table held before
+        rig.t.Para_data[2][ItemLOCK] = 2;
+        keepRowBeforeWrite(rig.t, 2);
+        rig.t.Para_data[2][ItemA1ACT] = 20;
+        rig.t.Para_data[2][ItemLOCK] = 9;
+        rig.comm.beforeTransact = [&](const QString &command, const QString &c) {
+            if (garbled && command == QLatin1String(" ") && c == code(ItemA1ACT))
+                QVERIFY(rig.sim.ok("garble 2"));
+        };
+        postSeriesWrite(rig.t, 3, 2);
+        const int mark = rig.mark();
+        rig.tick();
+        const QList<SimExchange> seen = rig.since(mark);
+        QCOMPARE(seen.size(), 28 + readBacks.size());
+        QCOMPARE(SimRig::text(seen.mid(28)), readBacks);
+        QCOMPARE(seen.last().fault, garbled ? QStringLiteral("garble") : QStringLiteral("normal"));
+        QCOMPARE(int(rig.t.Para_data[2][ItemA1ACT]), alarmType);
+        QCOMPARE(int(rig.t.Para_data[2][ItemLOCK]), lock);
+    }
+
     void tickedWriteWithNothingTicked() {
         SimRig rig;
         START_POLLING_0_2(rig);

@@ -506,8 +506,10 @@ private slots:
         QVERIFY(rig.history.entries.isEmpty());
     }
 
-    // The series handshake ends: written, replaced by a newer post, or the engine not running.
-    // A re-read the engine posted before the step is done before the channel is posted.
+    // The series handshake ends: written, replaced by a newer post, the engine not running, or
+    // the program ending. A re-read the engine posted before the step is done before the
+    // channel is posted. A step that is not written gives its row back: the row holds again
+    // what it held before the step filled it.
     void seriesWait_data() {
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("reReadPending");
@@ -520,6 +522,7 @@ private slots:
         QTest::newRow("engine not running") << "stopped" << false << int(ReqWait::Stalled) << 0;
         QTest::newRow("re-read pending, engine not running")
             << "stopped" << true << int(ReqWait::Stalled) << 0;
+        QTest::newRow("program ending") << "end" << false << int(ReqWait::Ended) << 0;
     }
     void seriesWait() {
         QFETCH(QString, event);
@@ -539,11 +542,16 @@ private slots:
             rig.t.Comm_state = 5;
         }
         const int mark = rig.line.calls.size();
+        rig.t.Para_data[0][ItemSV] = 300;
         bool posted = false;
         const auto post = [&] {
             posted = true;
             QCOMPARE(int(rig.t.Comm_state), 1); // nothing pending is replaced
+            keepRowBeforeWrite(rig.t, 0);
+            rig.t.Para_data[0][ItemSV] = 777;
             postSeriesWrite(rig.t, 3, 0);
+            if (event == "end")
+                rig.engine.exchange().stopExchanges();
             QTimer::singleShot(0, &rig.engine, [&] {
                 if (event == "switch") {
                     rig.t.Para_data[1][ItemComOut] = 1;
@@ -564,8 +572,11 @@ private slots:
         if (reReadPending && event != "stopped")
             QCOMPARE(rig.since(mark).first().text(), QStringLiteral("1P00700001")); // the re-read first
         QCOMPARE(int(rig.t.Req_busy), 0);
-        QCOMPARE(rig.ui.messages.size(), result == int(ReqWait::Done) ? 0 : 1);
-        if (result != int(ReqWait::Done)) {
+        QCOMPARE(int(rig.t.Para_data[0][ItemSV]), result == int(ReqWait::Done) ? 777 : 300);
+        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0);
+        const bool told = result == int(ReqWait::Replaced) || result == int(ReqWait::Stalled);
+        QCOMPARE(rig.ui.messages.size(), told ? 1 : 0);
+        if (told) {
             const int text =
                 result == int(ReqWait::Replaced) ? MsgId::SeriesReplaced : MsgId::SeriesNotRunning;
             QCOMPARE(rig.ui.messages.first(), LoadResString(text).arg(QStringLiteral("01")));

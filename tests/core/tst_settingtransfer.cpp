@@ -4,6 +4,7 @@
 #include "StringTable.h"
 
 #include <QtTest>
+#include <stdexcept>
 
 using namespace zdk;
 using namespace zdk::test;
@@ -197,8 +198,8 @@ private slots:
     // A multi-item write goes on after an item that is not taken, then reads back each such
     // item, so that the cell holds the controller's value and not the refused one. A read-back
     // that brings no value leaves the cell's earlier value (the one before the window filled
-    // the row); a read-back without any reply ends the read-backs (the channel has gone
-    // silent), and the items not read back get their earlier values too.
+    // the row); a read-back without any reply (silence, or a reply the component could not
+    // read) ends the read-backs, and the items not read back get their earlier values too.
     void multiWriteNotTaken_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("svWrite"); // the reply to the write of SV: nak, key, checksum, none
@@ -215,7 +216,9 @@ private slots:
         QTest::newRow("no reply, read-back silent too") << 3 << "none" << "none" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("refused, read-back refused") << 3 << "nak" << "nak" << QStringList{sv, p} << 300 << 25 << 2;
         QTest::newRow("refused, read-back check-sum error") << 3 << "nak" << "checksum" << QStringList{sv, p} << 300 << 25 << 1;
-        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv, p} << 300 << 25 << 1;
+        // The component returns nothing for a reply it cannot read (garbled or cut): on the line
+        // such a read-back looks like silence and ends the read-backs.
+        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("refused, read-back without data") << 3 << "nak" << "nodata" << QStringList{sv, p} << 300 << 25 << 1;
         QTest::newRow("refused, read-back silent") << 3 << "nak" << "none" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("ticked write, refused") << 4 << "nak" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
@@ -258,7 +261,7 @@ private slots:
             if (reply == "checksum")
                 return FakeLine::checksum(c.ch);
             if (reply == "garbled")
-                return QStringLiteral("\x02?0");
+                return QString(); // what the component makes of it
             if (reply == "nodata")
                 return FakeLine::ack(c.ch);
             return QString();
@@ -298,6 +301,131 @@ private slots:
         postSeriesWrite(rig.t, 3, 0);
         rig.tick();
         QCOMPARE(int(rig.t.Para_data[0][ItemSV]), 777);
+    }
+
+    // The row a write falls back on is the one the table held before the first fill that has
+    // not been written: a second fill before the write joins it; a write whose request a newer
+    // post replaced gives its row back at once (the posted item of a single-item write of the
+    // same channel keeps its new value), so a later write does not take the unsent fill for
+    // the earlier value. The controller refuses SV and leaves its read-back unanswered.
+    void keptRowOfAWaitingWrite_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("svAfter");
+        QTest::addColumn<int>("pAfter");
+        QTest::newRow("two fills, then the write")
+            << QStringList{"fill 777", "post", "fill 888", "post", "tick"} << 300 << 41;
+        QTest::newRow("replaced by a write of another channel")
+            << QStringList{"fill 777", "post", "write ch1 SV"} << 300 << 15;
+        QTest::newRow("replaced by a write of another item of the channel")
+            << QStringList{"fill 777", "post", "write ch0 P"} << 300 << 40;
+        QTest::newRow("replaced, then filled and written anew")
+            << QStringList{"fill 777", "post", "write ch1 SV", "tick", "fill 888", "post", "tick"} << 300
+            << 41;
+    }
+    void keptRowOfAWaitingWrite() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, svAfter);
+        QFETCH(int, pAfter);
+        EngineRig rig;
+        rig.connectOnly({0, 1});
+        rig.line.set(0, ItemSV, 500);
+        rig.t.Para_data[0][ItemSV] = 300; // what the table held before
+        rig.t.Para_data[0][ItemP] = 15;
+        rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.ch != 0 || c.code != code(ItemSV))
+                return std::nullopt;
+            return c.command == QLatin1Char('P') ? FakeLine::nak(c.ch, '2') : QString();
+        };
+        for (const QString &step : steps) {
+            if (step.startsWith("fill")) {
+                const int sv = step.mid(5).toInt();
+                keepRowBeforeWrite(rig.t, 0);
+                rig.t.Para_data[0][ItemSV] = int16_t(sv);
+                rig.t.Para_data[0][ItemP] = int16_t(sv == 777 ? 40 : 41);
+            } else if (step == "post") {
+                postSeriesWrite(rig.t, 3, 0);
+            } else if (step == "write ch1 SV") {
+                postItemWrite(rig.t, 1, ItemSV);
+            } else if (step == "write ch0 P") {
+                postItemWrite(rig.t, 0, ItemP);
+            } else {
+                rig.tick();
+            }
+        }
+        QCOMPARE(int(rig.t.Para_data[0][ItemSV]), svAfter);
+        QCOMPARE(int(rig.t.Para_data[0][ItemP]), pAfter);
+        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0); // written or replaced: the kept row is let go
+    }
+
+    // Items a multi-item write never sends get back the value their cell held before the
+    // row was filled, so the table never shows a value the controller did not get: the alarm
+    // items of a channel without alarm function, items unticked since the fill, every item of
+    // a channel that is not connected, and the items a job stopped part-way did not get to
+    // (the item it stopped at included). In demonstration mode nothing is exchanged and the
+    // filled values stand.
+    void multiWriteNeverSent_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QList<int>>("earlier"); // items that get their earlier values back
+        const QList<int> alarmItems = {16, 17, 18, 27, 28, 29, 33, 36};
+        QList<int> all28, fromSV;
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            all28 << item;
+        for (int i = 4; i < int(SettingTransfer::kWriteOrder.size()); ++i)
+            fromSV << SettingTransfer::kWriteOrder[i]; // SV is the fifth item written
+        QTest::newRow("no alarm function") << 3 << "no alarm" << alarmItems;
+        QTest::newRow("ticked write, no alarm function") << 4 << "no alarm" << alarmItems;
+        QTest::newRow("ticked write, SV and P unticked after the fill")
+            << 4 << "untick" << QList<int>{10, 12};
+        QTest::newRow("channel not connected") << 3 << "not connected" << all28;
+        QTest::newRow("ticked write, channel not connected") << 4 << "not connected" << all28;
+        QTest::newRow("component fails at SV") << 3 << "fails" << fromSV;
+        QTest::newRow("program ends at SV") << 3 << "ends" << fromSV;
+        QTest::newRow("demonstration mode") << 3 << "demo" << QList<int>{};
+    }
+    void multiWriteNeverSent() {
+        QFETCH(int, state);
+        QFETCH(QString, setup);
+        QFETCH(QList<int>, earlier);
+        EngineRig rig;
+        rig.connectOnly({0});
+        rig.t.Option_Check_value.fill(1);
+        // The ticked write's fill (the batch) never holds auto-tuning and input type.
+        const auto filled = [state](int item) { return state == 3 || (item != ItemAT && item != ItemInput); };
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            rig.t.Para_data[0][item] = int16_t(100 + item);
+        const auto before = rig.t.Para_data[0];
+        keepRowBeforeWrite(rig.t, 0);
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            if (filled(item))
+                rig.t.Para_data[0][item] = int16_t(200 + item);
+        if (setup == "no alarm")
+            rig.t.Opt3_data[0] = 0x80;
+        if (setup == "untick")
+            rig.t.Option_Check_value[ItemSV - 10] = rig.t.Option_Check_value[ItemP - 10] = 0;
+        if (setup == "not connected")
+            rig.t.NotConnect_flag[0] = 1;
+        if (setup == "demo")
+            rig.t.Demo_flag = -1;
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.code != code(ItemSV))
+                return std::nullopt;
+            if (setup == "fails")
+                throw std::runtime_error("the port failed");
+            if (setup == "ends") {
+                rig.engine.exchange().stopExchanges(); // the next exchange is not made
+                return QString();
+            }
+            return std::nullopt;
+        };
+        postSeriesWrite(rig.t, state, 0);
+        rig.tick();
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
+            const int expected = earlier.contains(item) || !filled(item) ? before[item] : 200 + item;
+            QCOMPARE(int(rig.t.Para_data[0][item]), expected);
+        }
+        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0);
+        QCOMPARE(int(rig.t.Req_busy), 0);
     }
 
     // A single-item write with read-back: the instrument's value ends up in the cell; a

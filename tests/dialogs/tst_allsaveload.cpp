@@ -313,10 +313,12 @@ private slots:
     }
 
     // Against the real engine on a scripted line: every channel is handed over and only the
-    // connected ones receive their 28 values.
+    // connected ones receive their 28 values; the rows of the others keep what they held,
+    // since their controllers got nothing.
     void realEngine() {
         EngineRig engineRig;
         SettingTransfer::fillDemoValues(engineRig.t);
+        const auto before = engineRig.t.Para_data;
         engineRig.connectOnly({0, 3});
         engineRig.engine.communicate(); // starts the main loop; channel 0 answers the search
         engineRig.t.Comm_state = 1;
@@ -338,7 +340,8 @@ private slots:
         QCOMPARE(writes[3], 28);
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
             QCOMPARE(engineRig.line.get(3, item), fileBlocks[3].value(item));
-            QCOMPARE(engineRig.t.Para_data[94][item], fileBlocks[94].value(item));
+            QCOMPARE(engineRig.t.Para_data[3][item], fileBlocks[3].value(item));
+            QCOMPARE(engineRig.t.Para_data[94][item], before[94][item]);
         }
         QVERIFY(engineRig.ui.panel[4].isEmpty()); // the engine emptied it after the last write
     }

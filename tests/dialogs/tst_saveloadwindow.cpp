@@ -105,6 +105,7 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("message"); // text ID; 0 none; -1 the busy refusal
         QTest::newRow("copy") << 2 << 7 << "" << 0;
+        QTest::newRow("copied twice before the write") << 2 << 7 << "twice" << 0;
         QTest::newRow("same channel") << 3 << 3 << "" << 0;
         QTest::newRow("source not connected") << 2 << 7 << "a off" << 501;
         QTest::newRow("target not connected") << 2 << 7 << "b off" << 502;
@@ -130,6 +131,8 @@ private slots:
         const auto before = t->Para_data;
         choose(a, b);
         w->Command1_Click(SubDisp_SaveLoad::Move);
+        if (setup == "twice")
+            w->Command1_Click(SubDisp_SaveLoad::Move);
         if (message != 0) {
             QCOMPARE(prompt->messages.size(), 1);
             if (message > 0)
@@ -149,9 +152,10 @@ private slots:
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
             QCOMPARE(t->Para_data[b][item], before[a][item]);
         QCOMPARE(t->Para_data[a], before[a]);
-        // The target's earlier row is kept for the items its controller may not take.
-        QCOMPARE(int(t->Para_kept_flag[b]), 1);
+        // The target's earlier row is kept for the items its controller may not take, until
+        // the write that waits in the mailbox has run (a second copy joins it).
         QCOMPARE(t->Para_kept[b], before[b]);
+        QCOMPARE(int(t->Para_kept_flag[b]), 2);
     }
 
     // Save: the file dialog's settings, and one block of list 0's channel byte for byte.
@@ -277,7 +281,7 @@ private slots:
         QCOMPARE(prompt->files[0].directory, setdata);
         for (int i = 0; i < 28; ++i)
             QCOMPARE(int(t->Para_data[6][kFirstSetItem + i]), values[i]);
-        QCOMPARE(int(t->Para_kept_flag[6]), 1);
+        QCOMPARE(int(t->Para_kept_flag[6]), 2);
         QCOMPARE(t->Para_kept[6], before);
         QCOMPARE(int(t->Comm_state), 3);
         QCOMPARE(int(t->Req_ch), 6);

@@ -3,6 +3,8 @@
 // is never replaced; the write follows once the mailbox is free, with the values asked for
 // (put back into their cells when a poll or a re-read has read the old ones meanwhile).
 #include "ServicedWindowRig.h"
+#include "DialogTestUtil.h"
+#include "EngineFakes.h"
 #include "OneChannelTab.h"
 #include "SubDisp_SaveLoad.h"
 
@@ -57,6 +59,8 @@ private slots:
     void atRefusedWhileOutputOff();
     void settingFileCopyWaitsForMailbox();
     void settingFileCopyPostedAtOnceWhenFree();
+    void settingFileCopyTwiceBeforeTheWrite_data();
+    void settingFileCopyTwiceBeforeTheWrite();
 };
 
 void TestWindowWrites::oneChannelSwitchWaitsForMailbox_data() {
@@ -183,6 +187,72 @@ void TestWindowWrites::settingFileCopyPostedAtOnceWhenFree() {
     window->Command1_Click(SubDisp_SaveLoad::Move);
     QCOMPARE(rig.w->writeQueue().waiting(), 0);
     QCOMPARE(t.Para_data[9][ItemSV], int16_t(322));
+}
+
+// Ch01 copied to Ch02 twice before the engine writes Ch02 (a double click on "Move-->"), with
+// the mailbox free or with another request waiting in it. Ch02 refuses the SV (777) and the
+// lock (3) and leaves the SV's read-back unanswered: both cells show what Ch02 holds (500 and
+// 1), not Ch01's values, and a Save of Ch02 writes those.
+void TestWindowWrites::settingFileCopyTwiceBeforeTheWrite_data() {
+    QTest::addColumn<bool>("mailboxBusy");
+    QTest::newRow("mailbox free: the second copy joins the write in the mailbox") << false;
+    QTest::newRow("mailbox busy: the second copy joins the write that waits") << true;
+}
+
+void TestWindowWrites::settingFileCopyTwiceBeforeTheWrite() {
+    QFETCH(bool, mailboxBusy);
+    Rig rig;
+    SharedTables &t = rig.t;
+    FakeLine line;
+    RecordingHistory history;
+    Engine engine(t, line, *rig.w, *rig.store, history);
+    line.connected = {0, 1, 2};
+    line.set(1, ItemSV, 500); // what Ch02's controller holds, and the table with it
+    line.set(1, ItemLOCK, 1);
+    t.Para_data[1][ItemSV] = 500;
+    t.Para_data[1][ItemLOCK] = 1;
+    t.Para_data[0][ItemSV] = 777;
+    t.Para_data[0][ItemLOCK] = 3;
+    t.Para_data[0][ItemI] = 123; // taken by Ch02
+    line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+        if (c.ch != 1)
+            return std::nullopt;
+        if (c.command == QLatin1Char('P') && (c.code == "0001" || c.code == "0012"))
+            return FakeLine::nak(c.ch, '2');
+        if (c.command == QLatin1Char(' ') && c.code == "0001")
+            return QString();
+        return std::nullopt;
+    };
+    std::array<int16_t, kLastSetItem - kFirstSetItem + 1> expected = settingRow(t, 0);
+    expected[ItemSV - kFirstSetItem] = 500;
+    expected[ItemLOCK - kFirstSetItem] = 1;
+
+    SubDisp_SaveLoad *window = rig.w->saveLoadWindow();
+    window->openFromMenu();
+    window->SaveLoad_CHname(1)->setCurrentIndex(1);
+    if (mailboxBusy) { // a write of Ch03 waits in the mailbox
+        t.Comm_state = 2;
+        t.Req_ch = 2;
+        t.Req_item = ItemSVHL;
+        t.Req_code = QString::fromLatin1(kParaCodeTable[ItemSVHL]);
+    }
+    window->Command1_Click(SubDisp_SaveLoad::Move);
+    window->Command1_Click(SubDisp_SaveLoad::Move);
+    QCOMPARE(rig.w->writeQueue().waiting(), mailboxBusy ? 1 : 0);
+    // Ch03's write, a poll step whose refresh posts Ch02's write, and Ch02's write.
+    for (int i = 0; i < (mailboxBusy ? 3 : 1); ++i)
+        engine.Timer4_Timer();
+    QCOMPARE(
+        line.countCalls([](const FakeLine::Call &c) { return c.ch == 1 && c.command == QLatin1Char('P'); }),
+        28);
+    QCOMPARE(int(t.Comm_state), 1);
+    QCOMPARE(settingRow(t, 1), expected);
+
+    window->SaveLoad_CHname(0)->setCurrentIndex(1);
+    const QString file = rig.dir.filePath(QStringLiteral("ch02.dat"));
+    rig.prompt.fileAnswers << file;
+    window->Command1_Click(SubDisp_SaveLoad::Save);
+    QCOMPARE(readAll(file), channelFileBytes(QList<int>(expected.cbegin(), expected.cend())));
 }
 
 QTEST_MAIN(TestWindowWrites)
