@@ -2,6 +2,8 @@
 // shut-down path (preferences saved, port closed) instead of killing it mid-write. The
 // signal only writes a byte to a pipe; the handler runs on the UI thread. Each signal is
 // handed on: the engine ends the program at once, or after the job waiting on the line.
+// The signals stay caught until the process exits: one that comes while the program tears
+// itself down, after this object has gone, is swallowed instead of killing it half-way.
 #pragma once
 
 #include <QObject>

@@ -2,7 +2,9 @@
 // ask the operator something: the built monitor, headless, against the simulated line. SIGTERM
 // must end it through its shut-down path within one reply time-out and a second (a bound
 // kept generous for a loaded machine where the start-up read is long): the preferences saved,
-// the alarm history whole, and no dialog or question opened on the way.
+// the alarm history whole, and no dialog or question opened on the way. A second signal
+// during the end (Ctrl-C in a terminal, then SIGTERM from the script that started it) must
+// not cut the end short: the monitor still ends with status 0.
 #include "DevLink.h"
 #include "SettingsStore.h"
 #include "SimProcess.h"
@@ -12,7 +14,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include "MonitorHome.h"
 
@@ -29,6 +34,7 @@ enum class Moment {
     LoggingResume,   // the start-up read's last probe, with a logging run to resume
     LostLineWait,    // the start-up read waiting for a line that went away
     ResumeQuestion,  // the logging resume's question open, unanswered
+    Polling,         // the poll running after the start-up read
 };
 
 constexpr int kWaitMs = 90000;
@@ -65,26 +71,36 @@ private slots:
         QTest::addColumn<Moment>("moment");
         QTest::addColumn<QStringList>("simArguments");
         QTest::addColumn<int>("timeCount"); // the reply time-out: 100 ms a step
+        QTest::addColumn<int>("firstSignal");
+        QTest::addColumn<int>("termAfterMs"); // a SIGTERM this long after the first signal; -1 none
         // 95 channels answering 25 ms late: the read would last well over a minute.
-        QTest::addRow("start-up read") << Moment::StartupRead
-                                       << QStringList{"--channels", "all", "--no-drift", "--delay", "25"} << 3;
+        QTest::addRow("start-up read")
+            << Moment::StartupRead << QStringList{"--channels", "all", "--no-drift", "--delay", "25"} << 3
+            << SIGTERM << -1;
         // One instrument on the simulated line, taken off it: all 95 addresses stay silent.
         QTest::addRow("last probe of a search that finds nothing")
-            << Moment::LastSearchProbe << QStringList{"--channels", "0", "--no-drift"} << 5;
+            << Moment::LastSearchProbe << QStringList{"--channels", "0", "--no-drift"} << 5 << SIGTERM << -1;
         // Channel 1 absent, so the poll step after the read makes no exchange; channel 95
         // absent, so the read ends with its probe.
         QTest::addRow("last probe of the read, logging to resume")
-            << Moment::LoggingResume << QStringList{"--channels", "5-93", "--no-drift"} << 5;
+            << Moment::LoggingResume << QStringList{"--channels", "5-93", "--no-drift"} << 5 << SIGTERM << -1;
         QTest::addRow("start-up read waiting for the lost line")
-            << Moment::LostLineWait << QStringList{"--channels", "all", "--no-drift"} << 5;
+            << Moment::LostLineWait << QStringList{"--channels", "all", "--no-drift"} << 5 << SIGTERM << -1;
         QTest::addRow("the resume's question waiting for an answer")
-            << Moment::ResumeQuestion << QStringList{"--channels", "0-7", "--no-drift"} << 5;
+            << Moment::ResumeQuestion << QStringList{"--channels", "0-7", "--no-drift"} << 5 << SIGTERM << -1;
+        // Ctrl-C, then SIGTERM a moment later: the end is quick while the poll runs, so the
+        // second signal comes while it saves, closes the port or tears the program down.
+        for (int ms : {5, 10, 15, 20, 30})
+            QTest::addRow("polling, SIGINT then SIGTERM %d ms later", ms)
+                << Moment::Polling << QStringList{"--channels", "all", "--no-drift"} << 5 << SIGINT << ms;
     }
 
     void endAtEachMoment() {
         QFETCH(Moment, moment);
         QFETCH(QStringList, simArguments);
         QFETCH(int, timeCount);
+        QFETCH(int, firstSignal);
+        QFETCH(int, termAfterMs);
         zdk::MonitorHome home;
         QVERIFY(home.isValid() && home.makeFolders());
         SimProcess sim;
@@ -109,7 +125,8 @@ private slots:
                 // Logging was on at the last exit, into a new file each start: the resume
                 // would ask whether to overwrite the file named.
                 QFile earlier(logFile);
-                QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlierRun) == kEarlierRun.size());
+                QVERIFY(earlier.open(QIODevice::WriteOnly) &&
+                        earlier.write(kEarlierRun) == kEarlierRun.size());
                 store.set(QStringLiteral("log_start"), QStringLiteral("1"));
                 store.set(QStringLiteral("Check1"), QStringLiteral("0"));
                 store.set(QStringLiteral("Log_Filename"), logFile);
@@ -142,13 +159,16 @@ private slots:
         switch (moment) {
         case Moment::StartupRead:
             QVERIFY(waitFor([&] { return sim.exchanges().size() >= 100; }));
-            QVERIFY2(sim.exchanges().size() < 95 * 41, "the start-up read ended before the end was asked for");
+            QVERIFY2(sim.exchanges().size() < 95 * 41,
+                     "the start-up read ended before the end was asked for");
             break;
         case Moment::LastSearchProbe:
-            QVERIFY(waitFor([&] { return seen([](const SimExchange &e) { return isProbeOf(e, 94, "0080"); }); }));
+            QVERIFY(
+                waitFor([&] { return seen([](const SimExchange &e) { return isProbeOf(e, 94, "0080"); }); }));
             break;
         case Moment::LoggingResume:
-            QVERIFY(waitFor([&] { return seen([](const SimExchange &e) { return isProbeOf(e, 94, "0000"); }); }));
+            QVERIFY(
+                waitFor([&] { return seen([](const SimExchange &e) { return isProbeOf(e, 94, "0000"); }); }));
             break;
         case Moment::LostLineWait:
             QVERIFY(waitFor([&] { return seen([](const SimExchange &e) { return e.channel >= 3; }); }));
@@ -161,12 +181,23 @@ private slots:
             told += monitor.readAllStandardError();
             QCOMPARE(told.count(kOpened), 1); // the overwrite question, and nothing after it yet
             break;
+        case Moment::Polling: // channel 1's PV read again after the search and the start-up read
+            QVERIFY(waitFor([&] {
+                const QList<SimExchange> log = sim.exchanges();
+                return std::count_if(log.cbegin(), log.cend(),
+                                     [](const SimExchange &e) { return isProbeOf(e, 0, "0080"); }) >= 4;
+            }));
+            break;
         }
         QCOMPARE(monitor.state(), QProcess::Running);
 
         QElapsedTimer clock;
         clock.start();
-        monitor.terminate();
+        QCOMPARE(::kill(pid_t(monitor.processId()), firstSignal), 0);
+        if (termAfterMs >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(termAfterMs));
+            ::kill(pid_t(monitor.processId()), SIGTERM); // it may have ended already
+        }
         const qint64 boundMs = timeCount * 100 + 1000;
         QVERIFY2(monitor.waitForFinished(30000), "the monitor did not end");
         const qint64 endMs = clock.elapsed();
@@ -175,11 +206,12 @@ private slots:
             QVERIFY2(!toldAfter.contains(kOpened) && !toldAfter.contains("zdk480-monitor: file:"),
                      toldAfter.constData());
         }
-        qInfo("ended %lld ms after SIGTERM", endMs);
+        qInfo("ended %lld ms after the first signal", endMs);
         QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(monitor.exitCode(), 0);
         if (moment != Moment::StartupRead) // there a reply can be late on a loaded machine
-            QVERIFY2(endMs < boundMs, qPrintable(QStringLiteral("%1 ms, bound %2 ms").arg(endMs).arg(boundMs)));
+            QVERIFY2(endMs < boundMs,
+                     qPrintable(QStringLiteral("%1 ms, bound %2 ms").arg(endMs).arg(boundMs)));
 
         // The preferences were saved: the restored ones back, the defaults of the rest written.
         SettingsStore store(home.iniPath());
