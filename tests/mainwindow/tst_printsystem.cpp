@@ -4,6 +4,7 @@
 // timers (the poll engine's among them) keep ticking meanwhile. And on a print server that
 // asks for a user name and password: the operator is asked on the window's thread, and the
 // answer reaches the server, or its refusal is told.
+#include "KeyPresses.h"
 #include "LoginServer.h"
 #include "PrintLogin.h"
 #include "PrintSystem.h"
@@ -84,25 +85,35 @@ private slots:
     void passwordAsked_data() {
         QTest::addColumn<Language>("lang");
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("loginGiven"); // else Escape on the password question
+        // "login": user name and password, Enter in the password box; "escape": Escape;
+        // "cancel": Tab from the password box to Cancel, Enter.
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<QStringList>("listed"); // by the printer choice
         QTest::newRow("printer selection, refused")
-            << Language::English << "mnupsel" << false
+            << Language::English << "mnupsel"
+            << "escape"
+            << QStringList{"No printer is presently connected.\nThe print system asks for a password."}
+            << QStringList{};
+        QTest::newRow("printer selection, Enter on Cancel")
+            << Language::English << "mnupsel"
+            << "cancel"
             << QStringList{"No printer is presently connected.\nThe print system asks for a password."}
             << QStringList{};
         QTest::newRow("printer selection, refused, Japanese")
-            << Language::Japanese << "mnupsel" << false
+            << Language::Japanese << "mnupsel"
+            << "escape"
             << QStringList{"接続されているプリンタがありません。\n印刷システムがパスワードを求めています。"}
             << QStringList{};
-        QTest::newRow("printer selection, login given")
-            << Language::English << "mnupsel" << true << QStringList{} << QStringList{"Lab B"};
+        QTest::newRow("printer selection, login given") << Language::English << "mnupsel"
+                                                        << "login" << QStringList{} << QStringList{"Lab B"};
         QTest::newRow("print, refused")
-            << Language::English << "mnuFilePrint" << false
-            << QStringList{"Printing failed.\nThe print system asks for a password."} << QStringList{};
+            << Language::English << "mnuFilePrint"
+            << "escape" << QStringList{"Printing failed.\nThe print system asks for a password."}
+            << QStringList{};
         QTest::newRow("print, refused, Japanese")
-            << Language::Japanese << "mnuFilePrint" << false
-            << QStringList{"印刷できませんでした。\n印刷システムがパスワードを求めています。"}
+            << Language::Japanese << "mnuFilePrint"
+            << "escape" << QStringList{"印刷できませんでした。\n印刷システムがパスワードを求めています。"}
             << QStringList{};
     }
 
@@ -112,7 +123,8 @@ private slots:
     void passwordAsked() {
         QFETCH(Language, lang);
         QFETCH(QString, command);
-        QFETCH(bool, loginGiven);
+        QFETCH(QString, answer);
+        const bool loginGiven = answer == QLatin1String("login");
         QFETCH(QStringList, told);
         QFETCH(QStringList, listed);
         QTest::failOnWarning(
@@ -131,8 +143,12 @@ private slots:
                               QVERIFY(asked);
                               host = asked->text()->text();
                               hidden = asked->password()->echoMode() == QLineEdit::Password;
-                              if (!loginGiven) {
+                              if (answer == QLatin1String("escape")) {
                                   QTest::keyClick(d, Qt::Key_Escape);
+                                  return;
+                              }
+                              if (answer == QLatin1String("cancel")) {
+                                  QVERIFY(enterOn(asked->cancelKey()));
                                   return;
                               }
                               asked->user()->setText(QStringLiteral("operator"));
