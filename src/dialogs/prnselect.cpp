@@ -133,13 +133,12 @@ void prnselect::reject() {
 
 QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWidget *parent) {
     for (;;) {
-        if (Prompt::questionsEnded())
-            return {}; // the program is ending: nothing is chosen
         prnselect dialog(tables, source, parent);
-        // The program may have begun to end while the printer list was asked: the choice is
-        // then not shown.
-        if (!Prompt::questionsEnded())
-            dialog.exec();
+        // The program may have begun to end while the printer list was asked (an ending
+        // program asks the print system nothing): the choice is then not shown.
+        if (Prompt::questionsEnded())
+            return {};
+        dialog.exec();
         if (Prompt::questionsEnded())
             return {}; // the program ended while the choice was open: nothing was chosen
         const int index = tables.Prn_index;
