@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zdk {
 
 struct SimProcess::Impl {
@@ -15,6 +18,19 @@ struct SimProcess::Impl {
     QString pty;
     QString log;
     QString error;
+    // The simulator's device, held open by this process from its start until the next start
+    // or the end of this object. Tests run side by side, each with simulators of its own, and
+    // the system gives a pseudo-terminal's number to the next one created as soon as nothing
+    // holds the old one open. A port that a test reopens after its simulator stopped (a line
+    // lost) would then open another test's line and take its replies, or lock it. Held, the
+    // number stays taken and the stopped simulator's device stays gone.
+    int held = -1;
+
+    void release() {
+        if (held >= 0)
+            ::close(held);
+        held = -1;
+    }
 
     // One line of the simulator's standard output, or "" after the deadline.
     QString readLine(QDeadlineTimer deadline) {
@@ -33,6 +49,7 @@ SimProcess::SimProcess() : d(std::make_unique<Impl>()) {
 
 SimProcess::~SimProcess() {
     stop();
+    d->release();
 }
 
 QString SimProcess::executable() {
@@ -44,6 +61,7 @@ QString SimProcess::executable() {
 
 bool SimProcess::start(const QStringList &arguments, int timeoutMs) {
     stop();
+    d->release();
     QStringList args = arguments;
     const int logAt = args.indexOf(QStringLiteral("--log"));
     if (logAt >= 0 && logAt + 1 < args.size()) {
@@ -67,6 +85,7 @@ bool SimProcess::start(const QStringList &arguments, int timeoutMs) {
         return false;
     }
     d->pty = first.mid(4);
+    d->held = ::open(QFile::encodeName(d->pty).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     d->error.clear();
     return true;
 }
