@@ -16,9 +16,6 @@ constexpr int kStepsPerChannel = 39;  // progress of a channel without answer
 constexpr int kReadingTextId = 454;   // "Data is being read now."
 const QString kNoCode = QStringLiteral("0000");
 
-constexpr int16_t kStateWriteAll = 3;
-constexpr int16_t kStateWriteTicked = 4;
-
 bool validChannel(int ch) { return ch >= 0 && ch < kChannels; }
 
 // A post for channel ch (a single-item write of `item`, or a multi-item write when item is -1)

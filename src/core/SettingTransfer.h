@@ -9,9 +9,14 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace zdk {
+
+// The engine's mailbox (Comm_state) holding a multi-item write of Req_ch's row.
+inline constexpr int16_t kStateWriteAll = 3;    // its 28 setting items
+inline constexpr int16_t kStateWriteTicked = 4; // the items ticked on the All-channels tab
 
 class Exchange;
 struct SharedTables;

@@ -25,7 +25,6 @@ constexpr int kDataText = 531;       // "95-channel data"
 constexpr int kNotAllFileText = 532; // "Selected data file is not the all channels data file. Select again."
 constexpr int kATLoadText = 533;     // a channel is auto-tuning: no load
 constexpr int kOvertypeText = 534;   // "All channels data will be overtyped. Is this OK?"
-constexpr int kWriteSettings = 3;    // Comm_state: write the 28 setting items
 } // namespace
 
 SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(SharedTables &tables, ChannelNames &names_, CoreUi &ui_,
@@ -180,7 +179,7 @@ void SubDisp_AllSaveLoad::handOver(const QVector<SettingBlock> &blocks) {
         const auto post = [&] {
             keepRowBeforeWrite(t, ch);
             blocks.at(ch).toRow(t.Para_data[ch]);
-            postSeriesWrite(t, kWriteSettings, ch);
+            postSeriesWrite(t, kStateWriteAll, ch);
             ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));
         };
         if (wait(ch, post) != ReqWait::Done)

@@ -23,7 +23,6 @@ constexpr int kChangingText = 453;       // "Data is being changed now."
 constexpr int kATRefusalText = 503;      // transmission refused: a channel is auto-tuning
 constexpr int kOvertypeAllText = 534;    // "All channels data will be overtyped. Is this OK?"
 constexpr int kOvertypeDisplayText = 535; // "The data on this display will be overtyped. Is this OK?"
-constexpr int kTickedWrite = 4;          // Comm_state: write the ticked items to Req_ch
 } // namespace
 
 // --- Save ---
@@ -131,7 +130,7 @@ void AllChannelsTab::transmit() {
         const ReqWait result = seriesWait(ch, [&] {
             keepRowBeforeWrite(t, ch);
             copyBatch(ch);
-            postSeriesWrite(t, kTickedWrite, ch);
+            postSeriesWrite(t, kStateWriteTicked, ch);
             ui.setStatusPanel(4, LoadResString(kChangingText));
         });
         if (!self)

@@ -7,7 +7,6 @@ namespace zdk {
 namespace {
 constexpr int16_t kStatePoll = 1;
 constexpr int16_t kStateWriteOne = 2;
-constexpr int16_t kStateWriteAll = 3;
 
 bool validChannel(int ch) {
     return ch >= 0 && ch < kChannels;
