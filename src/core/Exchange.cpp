@@ -121,6 +121,7 @@ bool Exchange::ReadDataSet(const QString &reply, int ch, int item) {
     case Item9: t.Item9_data[ch] = v; break;
     default: t.Para_data[ch][item] = v; break;
     }
+    t.confirm(ch, item, v);
     return true;
 }
 

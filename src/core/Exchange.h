@@ -109,7 +109,8 @@ public:
     // Stores the value of a positive reply for channel ch and item: 0 PV_data, 1 MV_data,
     // 2 Item2_data, 3 Stat_data (then the alarm check), 5 Opt1_data, 6 Opt2_data,
     // 7 Model_data, 8 Opt3_data, 9 Item9_data, 4 and 10..37 Para_data(ch, item). A reply
-    // whose data field is not four hexadecimal digits stores nothing (returns false).
+    // whose data field is not four hexadecimal digits stores nothing (returns false). A
+    // stored value is what the instrument confirmed (SharedTables::confirm).
     bool ReadDataSet(const QString &reply, int ch, int item);
 
     // Pieces of the reactions, for the callers whose table differs: panel 1 "NG"; the

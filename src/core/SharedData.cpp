@@ -20,6 +20,26 @@ int timeoutMs(int timeoutNo) { return validTimeoutNo(timeoutNo) ? kTimeouts[time
 
 SharedTables::SharedTables() = default;
 
+namespace {
+bool validCell(int ch, int item) { return ch >= 0 && ch < kChannels && item >= 0 && item < kParaColumns; }
+} // namespace
+
+void SharedTables::confirm(int ch, int item, int16_t v) {
+    if (!validCell(ch, item))
+        return;
+    Para_confirmed[ch][item] = v;
+    Confirmed_mask[ch] |= uint64_t{1} << item;
+}
+
+bool SharedTables::isConfirmed(int ch, int item) const {
+    return validCell(ch, item) && (Confirmed_mask[ch] >> item) & 1u;
+}
+
+void SharedTables::unconfirm(int ch) {
+    if (ch >= 0 && ch < kChannels)
+        Confirmed_mask[ch] = 0;
+}
+
 QString hex4(int16_t value) {
     return QStringLiteral("%1").arg(static_cast<uint16_t>(value), 4, 16, QLatin1Char('0')).toUpper();
 }

@@ -87,6 +87,20 @@ struct SharedTables {
     std::array<std::array<int16_t, kParaColumns>, kChannels> Para_kept{};
     PerChannel<int16_t> Para_kept_flag{};
 
+    // Per channel and item code 0..37, the value the instrument last confirmed: read from it
+    // (start-up read, re-read, poll, read-back, recovery probe) or carried by its positive
+    // reply to a write. What a window fills into Para_data is only asked for; an item the
+    // controller does not get or does not take shows this value again. Bit `item` of
+    // Confirmed_mask is set once the item has such a value since the channel's start-up read
+    // began (see confirm, unconfirm).
+    std::array<std::array<int16_t, kParaColumns>, kChannels> Para_confirmed{};
+    PerChannel<uint64_t> Confirmed_mask{};
+    // Records v as the value the instrument confirmed for (ch, item 0..37).
+    void confirm(int ch, int item, int16_t v);
+    bool isConfirmed(int ch, int item) const;
+    // Forgets every confirmed value of ch (its start-up read begins anew).
+    void unconfirm(int ch);
+
     // Per-channel link status (ChLink).
     PerChannel<int16_t> NotConnect_flag{}, CommErr_flag{}, AT_latch{}, PollErr_flag{}, Retry_count{},
         ErrHist_flag{};
