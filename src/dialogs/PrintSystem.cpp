@@ -9,10 +9,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#ifdef ZDK_HAVE_CUPS
 #include <QPrinterInfo>
+#include <QSet>
 #include <cups/cups.h>
-#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -35,9 +34,70 @@ bool waiting = false;
 // How often the waiting thread looks whether the answer came.
 constexpr int kLookMs = 10;
 
+// The login of one command, shared by the window's thread and its questions' threads.
+class CommandLogin {
+public:
+    // True, with the user name and a copy of the password of its own, when the operator gave a
+    // login earlier in the command for the print system at server:port.
+    bool given(const QByteArray &server, int port, QByteArray &user, QByteArray &secret) {
+        const std::lock_guard<std::mutex> lock(m);
+        if (ended || password.isNull() || server != where || port != wherePort)
+            return false;
+        user = name;
+        secret = QByteArray(password.constData(), password.size());
+        return true;
+    }
+    // The operator's login for the print system at server:port, for the rest of the command.
+    void keep(const QByteArray &server, int port, const QByteArray &user, const QByteArray &secret) {
+        const std::lock_guard<std::mutex> lock(m);
+        if (ended)
+            return;
+        wipe();
+        where = server;
+        wherePort = port;
+        name = user;
+        password = QByteArray(secret.constData(), secret.size());
+    }
+    // The operator gave none: the rest of the command gets none.
+    void refuse() {
+        const std::lock_guard<std::mutex> lock(m);
+        none = true;
+    }
+    bool refused() {
+        const std::lock_guard<std::mutex> lock(m);
+        return none || ended;
+    }
+    // The command's end: nothing of the password is left.
+    void end() {
+        const std::lock_guard<std::mutex> lock(m);
+        wipe();
+        ended = true;
+    }
+
+private:
+    void wipe() {
+        password.fill('\0');
+        password = QByteArray();
+    }
+
+    std::mutex m;
+    bool none = false;
+    bool ended = false;
+    QByteArray where; // the server the login was given for (the library's server then)
+    int wherePort = 0;
+    QByteArray name;
+    QByteArray password; // null: none given
+};
+
+// The window's thread: the command under way, and the user name last given (proposed next).
+std::shared_ptr<CommandLogin> command;
+QString lastUser;
+
 // One question, shared by its thread and the window's thread.
 class Question {
 public:
+    explicit Question(std::shared_ptr<CommandLogin> login) : commandLogin(std::move(login)) {}
+
     // What the window's thread has to do next.
     enum class Next { Nothing, Ended, Login };
 
@@ -50,10 +110,6 @@ public:
     PrintLoginQuery loginQuery() {
         const std::lock_guard<std::mutex> lock(m);
         return login.value_or(PrintLoginQuery{});
-    }
-    bool passwordRefused() {
-        const std::lock_guard<std::mutex> lock(m);
-        return refused;
     }
 
     // The window's thread: the operator's answer (nullopt: none).
@@ -73,28 +129,37 @@ public:
         cv.notify_all();
     }
 
-    // The question's thread: the print system asks for a password. Returns it (kept until the
-    // next call or the end of the question, as the print library reads it after the call), or
-    // nullptr when there is none to give.
-    const char *password(const PrintLoginQuery &query, QByteArray &user) {
+    // The question's thread: the print system asks for a password on connection (to the print
+    // system at server:port when atServer). Returns it (kept until the next call or the end of
+    // the question, as the print library reads it after the call), or nullptr when there is
+    // none to give.
+    const char *password(const void *connection, bool atServer, const QByteArray &server, int port,
+                         const PrintLoginQuery &query, QByteArray &user) {
         std::unique_lock<std::mutex> lock(m);
-        if (abandoned || refused) {
-            refused = true;
+        wipe();
+        if (abandoned || commandLogin->refused())
             return nullptr;
-        }
+        // The library asks again on a connection only once the print system has refused what
+        // it had from there: a connection new to the question gets the command's login.
+        const bool again = connections.contains(connection);
+        connections.insert(connection);
+        if (!again && atServer && commandLogin->given(server, port, user, secret))
+            return secret.constData();
         login = query;
         loginAnswer.reset();
         cv.wait(lock, [this] { return loginAnswer.has_value() || abandoned; });
         std::optional<PrintLoginAnswer> answer = loginAnswer ? std::move(*loginAnswer) : std::nullopt;
         login.reset();
         loginAnswer.reset();
-        wipe();
         if (!answer) {
-            refused = true;
+            commandLogin->refuse();
             return nullptr;
         }
         user = answer->user.toUtf8();
         secret = answer->password.toUtf8();
+        answer->password.fill(QChar());
+        if (atServer)
+            commandLogin->keep(server, port, user, secret);
         return secret.constData();
     }
 
@@ -107,18 +172,40 @@ public:
 private:
     void wipe() { secret.fill('\0'); }
 
+    const std::shared_ptr<CommandLogin> commandLogin;
     std::mutex m;
     std::condition_variable cv;
-    bool ended = false;     // the question ran to its end
-    bool abandoned = false; // nobody waits for it any more
-    bool refused = false;   // the print system asked for a password and was given none
+    bool ended = false;             // the question ran to its end
+    bool abandoned = false;         // nobody waits for it any more
+    QSet<const void *> connections; // the connections that asked for a password
     std::optional<PrintLoginQuery> login;
     // The operator's answer to login: nullopt none yet; holding nullopt: the operator gave none.
     std::optional<std::optional<PrintLoginAnswer>> loginAnswer;
     QByteArray secret;
 };
 
-#ifdef ZDK_HAVE_CUPS
+// The connection goes to the server the print library of this thread is pointed at: its peer
+// is one of the addresses of that server, at its port (or that server's local socket).
+bool atLibraryServer(http_t *http) {
+    const http_addr_t *peer = httpGetAddress(http);
+    if (!peer)
+        return false;
+    const char *server = cupsServer();
+    if (server[0] == '/') {
+        char path[1024] = "";
+        return httpAddrFamily(const_cast<http_addr_t *>(peer)) == AF_LOCAL &&
+               qstrcmp(httpAddrString(peer, path, sizeof path), server) == 0;
+    }
+    const int port = ippPort();
+    if (httpAddrPort(const_cast<http_addr_t *>(peer)) != port)
+        return false;
+    http_addrlist_t *addresses = httpAddrGetList(server, AF_UNSPEC, QByteArray::number(port).constData());
+    bool found = false;
+    for (http_addrlist_t *a = addresses; a && !found; a = a->next)
+        found = httpAddrEqual(&a->addr, peer);
+    httpAddrFreeList(addresses);
+    return found;
+}
 
 // The print library's password callback of a question's thread.
 const char *askPassword(const char *, http_t *http, const char *, const char *, void *data) {
@@ -126,13 +213,12 @@ const char *askPassword(const char *, http_t *http, const char *, const char *, 
     httpGetHostname(http, host, sizeof host);
     QByteArray user;
     const char *password = static_cast<Question *>(data)->password(
+        http, atLibraryServer(http), QByteArray(cupsServer()), ippPort(),
         PrintLoginQuery{QString::fromUtf8(host), QString::fromUtf8(cupsUser())}, user);
     if (password)
         cupsSetUser(user.constData());
     return password;
 }
-
-#endif
 
 // Makes the print library of this thread ask the program's own password question. The library
 // keeps its password callback per thread, and its default one reads the terminal. Qt's print
@@ -140,8 +226,7 @@ const char *askPassword(const char *, http_t *http, const char *, const char *, 
 // its own (a window built off the window's thread): it is loaded here first, with the library
 // of this thread pointed at a server that cannot be (a socket under /dev/null), so that the
 // loading asks nothing and finds nothing; the callback is set after it.
-void answerPasswordsFor([[maybe_unused]] Question *question) {
-#ifdef ZDK_HAVE_CUPS
+void answerPasswordsFor(Question *question) {
     static std::once_flag printSupportLoaded;
     std::call_once(printSupportLoaded, [] {
         cupsSetServer("/dev/null/print-support");
@@ -149,7 +234,6 @@ void answerPasswordsFor([[maybe_unused]] Question *question) {
         cupsSetServer(nullptr); // the user's own print server again
     });
     cupsSetPasswordCB2(askPassword, question);
-#endif
 }
 
 // What ended a wait of the window's thread.
@@ -201,7 +285,11 @@ PrintSystem::Wait PrintSystem::ask(std::function<void()> question, int ms) {
     if (earlier != Served::Done)
         return earlier == Served::TimedOut ? Wait::NotInTime : Wait::Ending;
 
-    auto asked = std::make_shared<Question>();
+    // Without a command under way, the question is a command of its own.
+    std::optional<Command> own;
+    if (!command)
+        own.emplace();
+    auto asked = std::make_shared<Question>(command);
     ++questionsOut;
     std::thread([asked, question = std::move(question)]() mutable {
         answerPasswordsFor(asked.get());
@@ -227,15 +315,22 @@ PrintSystem::Wait PrintSystem::ask(std::function<void()> question, int ms) {
             deadline);
         switch (served) {
         case Served::Done:
-            return asked->passwordRefused() ? Wait::NoPassword : Wait::Answered;
-        case Served::Login:
-            asked->answerLogin(PrintLogin::ask(asked->loginQuery(), QApplication::activeWindow()));
+            return Wait::Answered;
+        case Served::Login: {
+            PrintLoginQuery query = asked->loginQuery();
+            if (!lastUser.isEmpty())
+                query.user = lastUser;
+            std::optional<PrintLoginAnswer> answer = PrintLogin::ask(query, QApplication::activeWindow());
+            if (answer)
+                lastUser = answer->user;
+            asked->answerLogin(std::move(answer));
             if (Prompt::questionsEnded()) {
                 asked->abandon();
                 return Wait::Ending;
             }
             deadline = QDeadlineTimer(ms); // the operator's time does not count
             break;
+        }
         case Served::TimedOut:
             asked->abandon();
             return Wait::NotInTime;
@@ -244,6 +339,21 @@ PrintSystem::Wait PrintSystem::ask(std::function<void()> question, int ms) {
             return Wait::Ending;
         }
     }
+}
+
+PrintSystem::Command::Command() {
+    command = std::make_shared<CommandLogin>();
+}
+
+PrintSystem::Command::~Command() {
+    command->end();
+    command.reset();
+}
+
+bool PrintSystem::refusedForWantOfLogin() {
+    const ipp_status_t last = cupsLastError();
+    return last == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+           last == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
 }
 
 bool PrintSystem::asking() {

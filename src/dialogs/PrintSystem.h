@@ -9,8 +9,16 @@
 // never builds a window and never reads the terminal for it: the question is handed to the
 // window's thread, which asks the operator (PrintLogin) while the wait stands still, and the
 // wait begins again once the operator has answered. A question that nobody waits for any more
-// (its answer came too late, or the program is ending) gets no password at once, and once the
-// operator has given none, the rest of that question gets none either.
+// (its answer came too late, or the program is ending) gets no password at once.
+//
+// One answer serves a whole menu command (a Command): the login the operator gives is given
+// again, without asking, to the later password questions of that command that come from the
+// same print system, which is the server the print library is pointed at (CUPS_SERVER or the
+// library's own setting) at the address and port it connects to, whatever name a connection
+// uses for it (127.0.0.1 or localhost). A connection that asks again after it had the login has
+// had it refused by the print system: the operator is then asked again. Once the operator has
+// given none, the rest of the command gets none without asking. The next command proposes the
+// user name last given; the password is wiped at the command's end.
 //
 // One question at a time: a question that is still out (one whose answer came too late) holds
 // the next until it ends, within the same few seconds, so that Qt's print support, which is not
@@ -30,18 +38,30 @@ public:
     static constexpr int kAnswerMs = 5000;
 
     enum class Wait {
-        Answered,   // the question ran to its end
-        NoPassword, // it ran to its end, but the print system asked for a password and was given
-                    // none: what it answered was a refusal
-        NotInTime,  // no answer within the wait (the question goes on by itself, or was not asked)
-        Ending,     // the program is ending: the wait was cut short
+        Answered,  // the question ran to its end
+        NotInTime, // no answer within the wait (the question goes on by itself, or was not asked)
+        Ending,    // the program is ending: the wait was cut short
     };
 
     // Runs question on a thread of its own and waits for it, at most ms (not counting the time
     // the operator takes to answer a password question). The question must own (or share)
     // everything it touches: it may outlive the caller. What it writes may be read once the
-    // result is Answered or NoPassword.
+    // result is Answered. Asked within a Command, it shares that command's login.
     static Wait ask(std::function<void()> question, int ms = kAnswerMs);
+
+    // One menu command's questions (made on the window's thread for the command's length; not
+    // nested). Without one, each question is a command of its own.
+    class Command {
+    public:
+        Command();
+        ~Command();
+        Command(const Command &) = delete;
+        Command &operator=(const Command &) = delete;
+    };
+
+    // On a question's thread: the print system's last answer to this thread was a refusal for
+    // want of a login (it asked for one and was given none, or refused the one given).
+    static bool refusedForWantOfLogin();
 
     // True while the window's thread waits for an answer (a menu command then starts nothing).
     static bool asking();

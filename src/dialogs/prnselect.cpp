@@ -67,6 +67,7 @@ PrinterSource prnselect::systemPrinters() {
         PrinterList l;
         l.names = QPrinterInfo::availablePrinterNames();
         l.current = QPrinterInfo::defaultPrinterName();
+        l.loginRefused = l.names.isEmpty() && PrintSystem::refusedForWantOfLogin();
         return l;
     });
 }
@@ -76,9 +77,6 @@ PrinterSource prnselect::boundedSource(PrinterSource question) {
         auto answer = std::make_shared<PrinterList>();
         switch (PrintSystem::ask([answer, question] { *answer = question(); })) {
         case PrintSystem::Wait::Answered:
-            return *answer;
-        case PrintSystem::Wait::NoPassword:
-            answer->reason = LoadResString(MsgId::PrintNoPassword);
             return *answer;
         case PrintSystem::Wait::NotInTime:
         case PrintSystem::Wait::Ending:
@@ -100,8 +98,8 @@ void prnselect::Form_Load() {
         // No printer information: Prn_index keeps its earlier value, the list stays empty.
         list.current.clear();
         QString text = LoadResString(kNoPrinterText);
-        if (!list.reason.isEmpty())
-            text += QLatin1Char('\n') + list.reason;
+        if (list.loginRefused)
+            text += QLatin1Char('\n') + LoadResString(MsgId::PrintNoPassword);
         Prompt::message(this, text, QString(), MsgButtons::Ok, MsgIcon::None);
         return;
     }
@@ -132,6 +130,7 @@ void prnselect::reject() {
 }
 
 QString prnselect::choosePrinter(SharedTables &tables, PrinterSource source, QWidget *parent) {
+    const PrintSystem::Command command;
     for (;;) {
         prnselect dialog(tables, source, parent);
         // The program may have begun to end while the printer list was asked (an ending

@@ -7,7 +7,7 @@
 // name not in the list) closing counts as Cancel: -2. Enter is OK, on a focused key that key.
 //
 // With no printer installed it says "No printer is presently connected." at every showing
-// (followed by the reason, where the print system asked for a password and was given none),
+// (followed by the reason, where the print system refused the list for want of a login),
 // leaves Prn_index as it was and offers an empty list; OK then gives -1.
 //
 // The printer list comes through a source (the system's by default) so tests can give one.
@@ -29,7 +29,7 @@ struct SharedTables;
 struct PrinterList {
     QStringList names;
     QString current;
-    QString reason = {}; // why the list may be empty, where known (told after text 57)
+    bool loginRefused = false; // the print system refused the list for want of a login
 };
 using PrinterSource = std::function<PrinterList()>;
 
@@ -45,11 +45,11 @@ public:
     // asked as boundedSource() asks.
     static PrinterSource systemPrinters();
     // Asks question off the window's thread (PrintSystem); a print system that does not answer
-    // within the wait gives no printer, one that was given no password gives what it answered
-    // and that reason.
+    // within the wait gives no printer.
     static PrinterSource boundedSource(PrinterSource question);
 
-    // The menu command's loop: shows the dialog modally again and again until the operator
+    // The menu command's loop (one command to the print system, whose login serves every
+    // showing): shows the dialog modally again and again until the operator
     // cancels (empty result) or chooses an installed printer (its name). A choice whose
     // index is not in the list (any more) ends quietly with an empty result.
     static QString choosePrinter(SharedTables &tables, PrinterSource source = {}, QWidget *parent = nullptr);

@@ -87,7 +87,8 @@ std::unique_ptr<QPrinter> MainDisp::makePrinter(const PrinterFactory &printerFac
 
 void MainDisp::mnuFilePrint_Click() {
     if (PrintSystem::asking())
-        return; // a print or a printer question waits for the print system
+        return;                         // a print or a printer question waits for the print system
+    const PrintSystem::Command command; // one login serves the whole print
     // The capture shows the window as it is on the screen at the moment of the click.
     const QImage capture = grab().toImage();
     // Every step of the print talks to the print system: it runs off the window's thread, on
@@ -101,8 +102,11 @@ void MainDisp::mnuFilePrint_Click() {
     const PrintSystem::Wait wait =
         PrintSystem::ask([done, capture, factory = printerFactory, name = printerName, queue = printQueue] {
             std::unique_ptr<QPrinter> printer = makePrinter(factory, name);
-            if (!printer)
+            if (!printer) {
+                if (PrintSystem::refusedForWantOfLogin())
+                    done->result = WindowPrint::Outcome::NoLogin;
                 return;
+            }
             {
                 const std::lock_guard<std::mutex> lock(done->named);
                 done->printer = printer->printerName();
@@ -123,11 +127,9 @@ void MainDisp::mnuFilePrint_Click() {
         // A step of the print got no answer: whether the page still goes out is the print
         // system's affair.
         reason = MsgId::PrintNoAnswer;
-    } else if (wait == PrintSystem::Wait::NoPassword) {
-        // The print system asked for a password and was given none: every step that needs one
-        // was refused, the sending of the page among them.
-        reason = MsgId::PrintNoPassword;
     } else {
+        // What became of the page is what the print system did with it: a job it accepted is a
+        // printed page, whatever question of the print was refused on the way.
         const WindowPrint::Result &result = done->result;
         systemReason = result.systemReason;
         switch (result.outcome) {
@@ -144,6 +146,9 @@ void MainDisp::mnuFilePrint_Click() {
             break;
         case WindowPrint::Outcome::NotSent:
             reason = MsgId::PrintNotSent;
+            break;
+        case WindowPrint::Outcome::NoLogin:
+            reason = MsgId::PrintNoPassword;
             break;
         }
     }

@@ -3,15 +3,13 @@
 #include <QByteArray>
 #include <QPrinter>
 
-#ifdef ZDK_HAVE_CUPS
+#include "PrintSystem.h"
+
 #include <cups/cups.h>
-#endif
 
 namespace zdk {
 
 namespace {
-
-#ifdef ZDK_HAVE_CUPS
 
 // CUPS, the library Qt's print support on this platform sends its jobs through.
 class CupsQueue final : public PrintQueue {
@@ -46,6 +44,11 @@ public:
         return QString::fromUtf8(cupsLastErrorString());
     }
 
+    // The submission is the last request of this thread (see refusedJob).
+    bool refusedForWantOfLogin(const QPrinter &printer) override {
+        return isSystemPrinter(printer) && PrintSystem::refusedForWantOfLogin();
+    }
+
 private:
     // A printer of the system: not one that writes a PDF file or into a file of its own.
     static bool isSystemPrinter(const QPrinter &printer) {
@@ -74,25 +77,10 @@ private:
     bool known = false; // the print system knew the printer of this print
 };
 
-#else
-
-// A print system that has no word on any printer.
-class NoWord final : public PrintQueue {
-public:
-    std::optional<QString> refusesJobs(const QPrinter &) override { return std::nullopt; }
-    std::optional<QString> refusedJob(const QPrinter &) override { return std::nullopt; }
-};
-
-#endif
-
 } // namespace
 
 std::unique_ptr<PrintQueue> PrintQueue::system() {
-#ifdef ZDK_HAVE_CUPS
     return std::make_unique<CupsQueue>();
-#else
-    return std::make_unique<NoWord>();
-#endif
 }
 
 } // namespace zdk

@@ -23,9 +23,12 @@ public:
     // After the document to that printer was ended: nullopt when the print system took the job,
     // or has no word on it; else the reason it gave for refusing the job.
     virtual std::optional<QString> refusedJob(const QPrinter &printer) = 0;
+    // After the document to that printer was ended: the print system refused the job for want
+    // of a login (it asked for one and was given none, or refused the one given).
+    virtual bool refusedForWantOfLogin(const QPrinter &) { return false; }
 
-    // The system's print queues: CUPS, where the program is built with it, for a printer of the
-    // system (not a printer that writes a file); no word otherwise.
+    // The system's print queues (CUPS), for a printer of the system (not a printer that writes
+    // a file).
     static std::unique_ptr<PrintQueue> system();
 };
 

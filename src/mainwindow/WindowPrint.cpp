@@ -2,8 +2,8 @@
 
 #include "PrintQueue.h"
 
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 
 namespace zdk {
@@ -42,6 +42,8 @@ WindowPrint::Result WindowPrint::printFit(QPrinter &printer, const QImage &pictu
     painter.drawImage(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
     if (!painter.end())
         return Outcome::NotSent;
+    if (queue.refusedForWantOfLogin(printer))
+        return Outcome::NoLogin;
     if (std::optional<QString> refusal = queue.refusedJob(printer))
         return {Outcome::NotAccepted, *refusal};
     return Outcome::Printed;

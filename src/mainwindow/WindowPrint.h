@@ -30,6 +30,7 @@ public:
         NoPicture,   // the picture is empty
         NotAccepted, // the printer refused to start the document, or its queue refused the job
         NotSent,     // the document could not be finished and sent
+        NoLogin,     // the print system refused the printer or the job for want of a login
     };
     struct Result {
         Result(Outcome outcome, QString systemReason = {})

@@ -85,102 +85,168 @@ private slots:
     void passwordAsked_data() {
         QTest::addColumn<Language>("lang");
         QTest::addColumn<QString>("command");
-        // "login": user name and password, Enter in the password box; "escape": Escape;
+        // One answer per password question, in order. "login": user name and password, Enter in
+        // the password box; "wrong": the same with a wrong password; "escape": Escape;
         // "cancel": Tab from the password box to Cancel, Enter.
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("answers");
+        // The printer's description is fetched from another print server, which refuses
+        // every login: a side question of the print.
+        QTest::addColumn<bool>("sideServer");
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<QStringList>("listed"); // by the printer choice
-        QTest::newRow("printer selection, refused")
-            << Language::English << "mnupsel"
-            << "escape"
-            << QStringList{"No printer is presently connected.\nThe print system asks for a password."}
-            << QStringList{};
+        QTest::addColumn<int>("printed");        // jobs the print server took
+        const QStringList refusedChoice{
+            "No printer is presently connected.\nThe print system asks for a password."};
+        QTest::newRow("printer selection, refused") << Language::English << "mnupsel" << QStringList{"escape"}
+                                                    << false << refusedChoice << QStringList{} << 0;
         QTest::newRow("printer selection, Enter on Cancel")
-            << Language::English << "mnupsel"
-            << "cancel"
-            << QStringList{"No printer is presently connected.\nThe print system asks for a password."}
-            << QStringList{};
+            << Language::English << "mnupsel" << QStringList{"cancel"} << false << refusedChoice
+            << QStringList{} << 0;
         QTest::newRow("printer selection, refused, Japanese")
-            << Language::Japanese << "mnupsel"
-            << "escape"
+            << Language::Japanese << "mnupsel" << QStringList{"escape"} << false
             << QStringList{"接続されているプリンタがありません。\n印刷システムがパスワードを求めています。"}
-            << QStringList{};
-        QTest::newRow("printer selection, login given") << Language::English << "mnupsel"
-                                                        << "login" << QStringList{} << QStringList{"Lab B"};
+            << QStringList{} << 0;
+        QTest::newRow("printer selection, login given")
+            << Language::English << "mnupsel" << QStringList{"login"} << false << QStringList{}
+            << QStringList{"Lab-B"} << 0;
         QTest::newRow("print, refused")
-            << Language::English << "mnuFilePrint"
-            << "escape" << QStringList{"Printing failed.\nThe print system asks for a password."}
-            << QStringList{};
+            << Language::English << "mnuFilePrint" << QStringList{"escape"} << false
+            << QStringList{"Printing failed.\nThe print system asks for a password."} << QStringList{} << 0;
         QTest::newRow("print, refused, Japanese")
-            << Language::Japanese << "mnuFilePrint"
-            << "escape" << QStringList{"印刷できませんでした。\n印刷システムがパスワードを求めています。"}
-            << QStringList{};
+            << Language::Japanese << "mnuFilePrint" << QStringList{"escape"} << false
+            << QStringList{"印刷できませんでした。\n印刷システムがパスワードを求めています。"}
+            << QStringList{} << 0;
+        // The login serves the print's later questions on new connections (the printer's
+        // description, from "localhost"): asked once, one page, no message.
+        QTest::newRow("print, login given once")
+            << Language::English << "mnuFilePrint" << QStringList{"login"} << false << QStringList{}
+            << QStringList{} << 1;
+        QTest::newRow("print, wrong login asked again")
+            << Language::English << "mnuFilePrint" << QStringList{"wrong", "login"} << false << QStringList{}
+            << QStringList{} << 1;
+        QTest::newRow("print, side question refused, page taken")
+            << Language::English << "mnuFilePrint" << QStringList{"login", "escape"} << true << QStringList{}
+            << QStringList{} << 1;
     }
 
-    // The print system asks for a password once per question the operator answers; Escape
-    // gives it none, and the rest of that question gets none either. No window is built off
-    // the window's thread (Qt warns of any object used from another thread).
+    // The print system asks for a password on each new connection of a command; the operator
+    // answers once, and a wrong login is asked again. Escape gives it none, and the rest of the
+    // command gets none either. What is told is what became of the page or the list. No window
+    // is built off the window's thread (Qt warns of any object used from another thread).
     void passwordAsked() {
         QFETCH(Language, lang);
         QFETCH(QString, command);
-        QFETCH(QString, answer);
-        const bool loginGiven = answer == QLatin1String("login");
+        QFETCH(QStringList, answers);
+        QFETCH(bool, sideServer);
         QFETCH(QStringList, told);
         QFETCH(QStringList, listed);
+        QFETCH(int, printed);
         QTest::failOnWarning(
             QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
         server.close();
         LoginServer login("operator", "s3cret");
         QVERIFY(login.listen());
+        LoginServer side;
+        QVERIFY(side.listen());
+        if (sideServer)
+            login.printerAt = "localhost:" + QByteArray::number(side.port());
         qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
         Rig rig(true, lang);
 
         QString host;
         bool hidden = false;
         QStringList choice;
-        ModalWatch watch({[&](QDialog *d) {
-                              auto *asked = qobject_cast<PrintLogin *>(d);
-                              QVERIFY(asked);
-                              host = asked->text()->text();
-                              hidden = asked->password()->echoMode() == QLineEdit::Password;
-                              if (answer == QLatin1String("escape")) {
-                                  QTest::keyClick(d, Qt::Key_Escape);
-                                  return;
-                              }
-                              if (answer == QLatin1String("cancel")) {
-                                  QVERIFY(enterOn(asked->cancelKey()));
-                                  return;
-                              }
-                              asked->user()->setText(QStringLiteral("operator"));
-                              QTest::keyClicks(asked->password(), QStringLiteral("s3cret"));
-                              QTest::keyClick(asked->password(), Qt::Key_Return);
-                          },
-                          [&](QDialog *d) {
-                              auto *names = qobject_cast<prnselect *>(d)->prnName();
-                              for (int i = 0; i < names->count(); ++i)
-                                  choice << names->itemText(i);
-                              QTest::keyClick(d, Qt::Key_Escape);
-                          }});
+        QList<ModalWatch::Answer> steps;
+        for (const QString &answer : answers)
+            steps << [&, answer](QDialog *d) {
+                auto *asked = qobject_cast<PrintLogin *>(d);
+                QVERIFY(asked);
+                if (host.isEmpty())
+                    host = asked->text()->text();
+                hidden = asked->password()->echoMode() == QLineEdit::Password;
+                if (answer == QLatin1String("escape")) {
+                    QTest::keyClick(d, Qt::Key_Escape);
+                    return;
+                }
+                if (answer == QLatin1String("cancel")) {
+                    QVERIFY(enterOn(asked->cancelKey()));
+                    return;
+                }
+                asked->user()->setText(QStringLiteral("operator"));
+                QTest::keyClicks(asked->password(), answer == QLatin1String("wrong")
+                                                        ? QStringLiteral("nope")
+                                                        : QStringLiteral("s3cret"));
+                QTest::keyClick(asked->password(), Qt::Key_Return);
+            };
+        QStringList opened(answers.size(), QStringLiteral("PrintLogin"));
+        if (command == QLatin1String("mnupsel")) {
+            opened << QStringLiteral("prnselect"); // the choice comes
+            steps << [&](QDialog *d) {
+                auto *names = qobject_cast<prnselect *>(d)->prnName();
+                for (int i = 0; i < names->count(); ++i)
+                    choice << names->itemText(i);
+                QTest::keyClick(d, Qt::Key_Escape);
+            };
+        }
+        ModalWatch watch(steps);
         qint64 gap = 0;
         const qint64 took = run(rig, qPrintable(command), gap);
         QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
         QVERIFY2(took < 6000, qPrintable(QString::number(took)));
-        QCOMPARE(watch.opened.value(0), QStringLiteral("PrintLogin"));
-        if (command == QLatin1String("mnupsel"))
-            QCOMPARE(watch.opened, (QStringList{"PrintLogin", "prnselect"})); // the choice comes
-        else
-            QCOMPARE(watch.opened, QStringList{"PrintLogin"});
+        QCOMPARE(watch.opened, opened);
         QVERIFY2(host.contains(QLatin1String("127.0.0.1")), qPrintable(host));
         QVERIFY(hidden);
         QCOMPARE(rig.prompt.messageTexts(), told);
         QCOMPARE(choice, listed);
-        // The operator's answer reached the print server, and nothing else did.
+        QCOMPARE(login.jobs, printed);
+        // The operator's answers reached the print server, and nothing else did.
         // (The print library gives the login again with each later request.)
-        QCOMPARE(QSet<QByteArray>(login.logins.cbegin(), login.logins.cend()),
-                 loginGiven ? QSet<QByteArray>{"operator:s3cret"} : QSet<QByteArray>{});
+        QSet<QByteArray> given;
+        for (const QString &answer : answers)
+            if (answer == QLatin1String("login") || answer == QLatin1String("wrong"))
+                given << (answer == QLatin1String("login") ? "operator:s3cret" : "operator:nope");
+        QCOMPARE(QSet<QByteArray>(login.logins.cbegin(), login.logins.cend()), given);
         QVERIFY(login.refused > 0);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!PrintSystem::asking());
+    }
+
+    // The next command proposes the user name given last, and asks again: the password went
+    // with the command that was given it.
+    void nextCommandProposesLastUser() {
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
+        server.close();
+        LoginServer login("lab-user", "s3cret");
+        QVERIFY(login.listen());
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        Rig rig;
+        QStringList proposed;
+        const auto propose = [&](QDialog *d) {
+            auto *asked = qobject_cast<PrintLogin *>(d);
+            QVERIFY(asked);
+            proposed << asked->user()->text();
+        };
+        ModalWatch watch({[&](QDialog *d) {
+                              propose(d);
+                              auto *asked = qobject_cast<PrintLogin *>(d);
+                              asked->user()->setText(QStringLiteral("lab-user"));
+                              QTest::keyClicks(asked->password(), QStringLiteral("s3cret"));
+                              QTest::keyClick(asked->password(), Qt::Key_Return);
+                          },
+                          [&](QDialog *d) {
+                              propose(d);
+                              QTest::keyClick(d, Qt::Key_Escape);
+                          }});
+        qint64 gap = 0;
+        run(rig, "mnuFilePrint", gap);
+        QCOMPARE(login.jobs, 1);
+        run(rig, "mnuFilePrint", gap);
+        QCOMPARE(watch.opened, (QStringList{"PrintLogin", "PrintLogin"}));
+        QCOMPARE(proposed.value(1), QStringLiteral("lab-user"));
+        QCOMPARE(login.jobs, 1);
+        QCOMPARE(rig.prompt.messageTexts(),
+                 QStringList{"Printing failed.\nThe print system asks for a password."});
     }
 
     void answerAtTheEnd_data() {
