@@ -69,7 +69,9 @@ void AlarmHistory::AlarmChk(int ch) {
         f.AT = -1;
     } else if (!(s & StatATRunning) && f.AT == -1) {
         f.AT = 0;
+        // The instrument's status word says auto-tuning has ended: its AT item is 0.
         t.Para_data[ch][ItemAT] = 0;
+        t.confirm(ch, ItemAT, 0);
     }
 }
 

@@ -342,13 +342,14 @@ ReqWait Engine::waitReqIdle(int stallBoundMs) {
     if (*result == ReqWait::Done)
         return *result;
 
-    // Release the series and take back a request the engine never took. The step's fill was
-    // not written: the row gets back what it held before (a write the engine began and did
-    // not finish has already given back what it did not send, and let its kept row go).
-    if (t.Comm_state == state && t.Req_ch == ch && ticksEnded <= postedAfter)
+    // Release the series and take back a request the engine never took: the step's fill was
+    // not written, and the row shows again what the controller confirmed (as a write the
+    // engine began and did not finish, or a newer post that replaced the request, has done).
+    if (t.Comm_state == state && t.Req_ch == ch && ticksEnded <= postedAfter) {
         t.Comm_state = 1;
+        showConfirmedRow(t, ch);
+    }
     t.Req_busy = 0;
-    giveKeptRowBack(t, ch);
     tellNotSent(*result, ch);
     return *result;
 }

@@ -83,9 +83,9 @@ public:
     // post is noticed at the engine's next tick, and an engine that does not tick for
     // stallBoundMs ends the wait. Anything but Done ends the series; it is told to the
     // operator once (queued message), unless the program is ending. A request the engine
-    // never took is taken back, and the channel's row gets back what it held before the step
-    // filled it (giveKeptRowBack; a write the engine began and could not finish has already
-    // given back what it did not send).
+    // never took is taken back, and the channel's row shows again what its controller
+    // confirmed (showConfirmedRow; a write the engine began and could not finish has done so
+    // for what it did not send).
     ReqWait waitReqIdle(int stallBoundMs = 5000);
 
     // Channel ch of a series: lets events run until the mailbox is free (no request of any

@@ -7,7 +7,6 @@
 
 #include <QScopeGuard>
 #include <Velmorcomm.h>
-#include <utility>
 
 namespace zdk {
 
@@ -19,16 +18,23 @@ const QString kNoCode = QStringLiteral("0000");
 bool validChannel(int ch) { return ch >= 0 && ch < kChannels; }
 
 // A post for channel ch (a single-item write of `item`, or a multi-item write when item is -1)
-// is about to take the mailbox: a multi-item write waiting there will not run, and gives its
-// kept row back, unless the post is a multi-item write of the same channel, which takes its
-// place with the row it joined.
+// is about to take the mailbox: a write waiting there will not run, and the cells it would
+// have sent show again what the controller last confirmed, unless the post sends them itself
+// (the same cell, or a multi-item write of the same channel, whose row is filled anew).
 void replacingWaitingWrite(SharedTables &t, int ch, int item = -1) {
-    if (t.Comm_state != kStateWriteAll && t.Comm_state != kStateWriteTicked)
-        return;
     const int waiting = t.Req_ch;
-    if (waiting == ch && item < 0)
+    if (!validChannel(waiting))
         return;
-    giveKeptRowBack(t, waiting, waiting == ch ? item : -1);
+    if (t.Comm_state == kStateWriteOne) {
+        const int waitingItem = SettingTransfer::requestItem(t);
+        if (waitingItem < 0 || (waiting == ch && (item < 0 || item == waitingItem)))
+            return;
+        t.Para_data[waiting][waitingItem] = t.Para_confirmed[waiting][waitingItem];
+    } else if (t.Comm_state == kStateWriteAll || t.Comm_state == kStateWriteTicked) {
+        if (waiting == ch && item < 0)
+            return;
+        showConfirmedRow(t, waiting, waiting == ch ? item : -1);
+    }
 }
 } // namespace
 
@@ -135,11 +141,22 @@ void SettingTransfer::WritePara() {
     SharedTables &t = x.tables();
     const int ch = t.Req_ch;
     const int item = requestItem(t);
-    if (t.Demo_flag || !validChannel(ch) || item < 0 || t.NotConnect_flag[ch] == 1)
+    if (!validChannel(ch) || item < 0)
         return;
-    const QString code = t.Para_code[item];
+    // However the job ends, the cell shows what the instrument confirmed: the value its ACK or
+    // its read-back carried, else the one it confirmed before (a refusal whose read-back brings
+    // nothing, a channel that is not connected, a job stopped part-way). In demonstration mode
+    // the value written counts as confirmed.
+    const auto done = qScopeGuard([&] { t.Para_data[ch][item] = t.Para_confirmed[ch][item]; });
+    if (t.Demo_flag) {
+        t.confirm(ch, item, t.Para_data[ch][item]);
+        return;
+    }
+    if (t.NotConnect_flag[ch] == 1)
+        return;
+    const int16_t sent = t.Para_data[ch][item];
     QString reply;
-    const ReplyClass cls = x.exchange(ch, cmd::Write, code, hex4(t.Para_data[ch][item]), kModeNormal, &reply);
+    const ReplyClass cls = x.exchange(ch, cmd::Write, t.Para_code[item], hex4(sent), kModeNormal, &reply);
     if (isKeyOperationNak(reply)) {
         // Operated at its keys: the key-operation text for 2 s and a beep, no history entry.
         x.showNg();
@@ -147,6 +164,8 @@ void SettingTransfer::WritePara() {
             onKeyOperation();
     } else {
         x.react(cls, reply, ch);
+        if (cls == ReplyClass::Positive)
+            acknowledged(reply, ch, item, sent);
     }
     // Read-back whatever the write's reply was: after a refusal the cell holds the
     // instrument's value again.
@@ -154,33 +173,35 @@ void SettingTransfer::WritePara() {
     ShortWait();
 }
 
+void SettingTransfer::acknowledged(const QString &reply, int ch, int item, int16_t sent) {
+    // The value a positive reply carries is the one the controller keeps (it clamps into its
+    // own limits): stored as a read's would be. A reply without one confirms the value sent.
+    if (x.ReadDataSet(reply, ch, item))
+        return;
+    SharedTables &t = x.tables();
+    t.Para_data[ch][item] = sent;
+    t.confirm(ch, item, sent);
+}
+
 template <std::size_t N>
 void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
     SharedTables &t = x.tables();
     const int w = t.Req_ch;
     if (validChannel(w)) {
-        // What became of each item of the order. An item the controller did not take (not
-        // sent, refused, not acknowledged) must not keep the value the window filled in, or the
-        // windows and a setting file saved from them would show a value the controller never
-        // got: it gets back what its cell held before the fill. In demonstration mode nothing
-        // is exchanged and the filled values stand.
+        // However the job ends (an exchange throws when the program is ending or the component
+        // fails), every item of the order shows what the controller confirmed: the value an ACK
+        // or a read-back carried, else the one it confirmed before. An item the controller did
+        // not take (not sent, refused, not acknowledged) thus never keeps the value the window
+        // filled in, and neither the windows nor a setting file saved from them show a value
+        // the controller does not hold. In demonstration mode the values written count as
+        // confirmed.
+        const auto done = qScopeGuard([&] {
+            for (int item : order)
+                t.Para_data[w][item] = t.Para_confirmed[w][item];
+        });
         enum class Fate : uint8_t { NotSent, Taken, NotTaken };
         std::array<Fate, N> fate{};
-        bool givenBack = t.Demo_flag || t.Para_kept_flag[w] == KeptNone;
-        const auto giveBack = [&] {
-            if (std::exchange(givenBack, true))
-                return;
-            for (std::size_t i = 0; i < N; ++i)
-                if (fate[i] != Fate::Taken)
-                    t.Para_data[w][order[i]] = t.Para_kept[w][order[i]];
-        };
-        // However the job ends (an exchange throws when the program is ending or the component
-        // fails), the items not taken get their earlier values and the kept row is let go.
-        const auto done = qScopeGuard([&] {
-            giveBack();
-            t.Para_kept_flag[w] = KeptNone;
-        });
-        if (!t.Demo_flag && t.NotConnect_flag[w] != 1) {
+        if (t.NotConnect_flag[w] != 1) {
             const bool noAlarm = t.Opt3_data[w] & Opt3NoAlarm;
             for (std::size_t i = 0; i < N; ++i) {
                 const int item = order[i];
@@ -188,17 +209,20 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
                     continue;
                 if (ticked && t.Option_Check_value[item - kFirstSetItem] != 1)
                     continue;
-                // A positive reply carries the value the controller keeps (it clamps into its
-                // own limits): stored as a read's would be, so the table and the windows show
-                // what the controller holds, not what a file asked for.
+                const int16_t sent = t.Para_data[w][item];
+                if (t.Demo_flag) {
+                    t.confirm(w, item, sent);
+                    continue;
+                }
                 QString reply;
-                const ReplyClass cls = x.exchange(w, cmd::Write, t.Para_code[item],
-                                                  hex4(t.Para_data[w][item]), kModeNormal, &reply);
-                x.react(cls, reply, w, item);
+                const ReplyClass cls =
+                    x.exchange(w, cmd::Write, t.Para_code[item], hex4(sent), kModeNormal, &reply);
+                x.react(cls, reply, w);
+                if (cls == ReplyClass::Positive)
+                    acknowledged(reply, w, item, sent);
                 fate[i] = cls == ReplyClass::Positive ? Fate::Taken : Fate::NotTaken;
             }
         }
-        giveBack();
         // Each item sent but not taken is then read back in write order, and a value the
         // read-back brings replaces the earlier one. Read-backs go on past a refused or
         // check-sum-error reply or an ACK without data (the channel still talks); the first
@@ -246,6 +270,12 @@ void SettingTransfer::fillDemoValues(SharedTables &t) {
         row[ItemHYS] = 10;
         row[ItemA1HYS] = 10;
         row[ItemATBias] = 20;
+        // Nothing is exchanged in demonstration mode: the values filled count as confirmed.
+        const std::array<int16_t, Item9 + 1> monitored = {
+            t.PV_data[c],   t.MV_data[c],   t.Item2_data[c], t.Stat_data[c], row[ItemStartWord],
+            t.Opt1_data[c], t.Opt2_data[c], t.Model_data[c], t.Opt3_data[c], t.Item9_data[c]};
+        for (int item = 0; item < kParaColumns; ++item)
+            t.confirm(c, item, item <= Item9 ? monitored[item] : row[item]);
     }
 }
 
@@ -256,37 +286,23 @@ void postItemWrite(SharedTables &t, int ch, int item) {
     t.Req_code = QString::fromLatin1(kParaCodeTable[item]);
     t.Req_item = static_cast<int16_t>(item);
     t.Req_ch = static_cast<int16_t>(ch);
-    t.Comm_state = 2;
+    t.Comm_state = kStateWriteOne;
 }
 
 void WriteReq_set(SharedTables &t) { postItemWrite(t, t.Set_ch, t.Set_item); }
 
-void keepRowBeforeWrite(SharedTables &t, int ch) {
-    if (!validChannel(ch) || t.Para_kept_flag[ch] == KeptForWaitingWrite)
-        return; // joins the write that waits: its kept row stays
-    t.Para_kept[ch] = t.Para_data[ch];
-    t.Para_kept_flag[ch] = KeptForFill;
-}
-
-void keptRowWaits(SharedTables &t, int ch) {
-    if (validChannel(ch) && t.Para_kept_flag[ch] != KeptNone)
-        t.Para_kept_flag[ch] = KeptForWaitingWrite;
-}
-
-void giveKeptRowBack(SharedTables &t, int ch, int except) {
-    if (!validChannel(ch) || t.Para_kept_flag[ch] == KeptNone)
+void showConfirmedRow(SharedTables &t, int ch, int except) {
+    if (!validChannel(ch))
         return;
     for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
         if (item != except)
-            t.Para_data[ch][item] = t.Para_kept[ch][item];
-    t.Para_kept_flag[ch] = KeptNone;
+            t.Para_data[ch][item] = t.Para_confirmed[ch][item];
 }
 
 void postRowWrite(SharedTables &t, int ch) {
     replacingWaitingWrite(t, ch);
     t.Req_ch = static_cast<int16_t>(ch);
     t.Comm_state = kStateWriteAll;
-    keptRowWaits(t, ch);
 }
 
 void postSeriesWrite(SharedTables &t, int state, int ch) {
@@ -294,7 +310,6 @@ void postSeriesWrite(SharedTables &t, int state, int ch) {
     t.Req_busy = -1;
     t.Req_ch = static_cast<int16_t>(ch);
     t.Comm_state = static_cast<int16_t>(state);
-    keptRowWaits(t, ch);
 }
 
 } // namespace zdk

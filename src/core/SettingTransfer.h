@@ -14,7 +14,8 @@
 
 namespace zdk {
 
-// The engine's mailbox (Comm_state) holding a multi-item write of Req_ch's row.
+// The engine's mailbox (Comm_state) holding a write of Req_ch: one item, or its row.
+inline constexpr int16_t kStateWriteOne = 2;    // the item of the request
 inline constexpr int16_t kStateWriteAll = 3;    // its 28 setting items
 inline constexpr int16_t kStateWriteTicked = 4; // the items ticked on the All-channels tab
 
@@ -58,20 +59,25 @@ public:
     void Setdata_read();
     // State 5: re-reads the 28 setting items of ReRead_ch.
     void ReadPara_setflg();
-    // State 2: writes the item of the request to Req_ch and reads it back into its cell.
+    // State 2: writes the item of the request to Req_ch and reads it back into its cell. The
+    // cell then shows what the instrument confirmed (SharedTables::Para_confirmed): the value
+    // the write's ACK or the read-back carried, else the one it confirmed before (a refusal
+    // whose read-back brings no value, a channel that is not connected, a job stopped
+    // part-way). In demonstration mode nothing is exchanged and the value counts as confirmed.
     void WritePara();
     // State 3: writes the 28 setting items of Req_ch, then reads back each item that was not
-    // answered positively; such an item whose read-back brings no value gets back the value
-    // its cell held before the row was filled (its kept row, see keepRowBeforeWrite). So does
-    // every item of the write that is not sent: the alarm items of a channel without alarm
-    // function, all items of a channel that is not connected, and the items not reached when
-    // the job stops part-way (the program ending, a component failure). In demonstration mode
-    // nothing is exchanged and the filled values stand. The kept row is let go in every case.
+    // answered positively. Every item of the write then shows what the controller confirmed:
+    // the value an ACK or a read-back carried, else the one it confirmed before. So an item
+    // refused whose read-back brings no value, and every item the write does not send (the
+    // alarm items of a channel without alarm function, all items of a channel that is not
+    // connected, the items not reached when the job stops part-way: the program ending, a
+    // component failure), show the controller's value, not the one a window filled in. In
+    // demonstration mode nothing is exchanged and the values written count as confirmed.
     // Clears panel 4 and Req_busy.
     void Setdata_write();
     // State 4: writes the ticked items (Option_Check_value) to Req_ch, as state 3 does; an
-    // item of its order unticked at the time of the write is not sent and gets its kept value
-    // back. Clears panel 4 and Req_busy.
+    // item of its order unticked at the time of the write is not sent and shows the
+    // controller's value. Clears panel 4 and Req_busy.
     void Setdata_writeSel();
 
     // The demonstration values of every channel.
@@ -83,6 +89,9 @@ public:
 private:
     void readChannel(int ch, int &progress);
     template <std::size_t N> void writeItems(const std::array<int, N> &order, bool ticked);
+    // A positive reply to the write of `sent` as item of channel ch: the value it carries, or
+    // else the value sent, is what the controller confirmed.
+    void acknowledged(const QString &reply, int ch, int item, int16_t sent);
 
     Exchange &x;
     AccessCode access;
@@ -94,41 +103,23 @@ private:
 // Posts a single-item write of the current setting operation: item Set_item of channel
 // Set_ch, whose new value the requester has stored in Para_data.
 void WriteReq_set(SharedTables &t);
-// Posts a single-item write of item (10..37) of channel ch (see postSeriesWrite for a
-// multi-item write it replaces in the mailbox).
+// Posts a single-item write of item (10..37) of channel ch (see postSeriesWrite for a write
+// it replaces in the mailbox).
 void postItemWrite(SharedTables &t, int ch, int item);
 
-// The row a multi-item write falls back on. A window that fills channel ch's row of Para_data
-// for a multi-item write (state 3 or 4) calls keepRowBeforeWrite right before the fill and
-// hands the write over right after it, with no events in between; an item that the
-// controller does not get or does not take then shows again what the table held before.
-//
-// keepRowBeforeWrite: when a write of ch's row waits (KeptForWaitingWrite), the fill joins it
-// and its kept row stays as it is: the row the table held before the first fill that has not
-// been written. Otherwise (nothing kept, or a row kept for a fill that was never handed over)
-// the row is kept as it is now (KeptForFill).
-void keepRowBeforeWrite(SharedTables &t, int ch);
-// The write of ch's filled row has been handed over: put into the mailbox, into a window's
-// write queue, or joined to a write of that row that waits there. A kept row is now held for
-// that write (KeptForWaitingWrite) until it runs (the write lets it go) or never runs
-// (giveKeptRowBack). Nothing changes when no row is kept.
-void keptRowWaits(SharedTables &t, int ch);
-// A write of ch's filled row will not run (taken back, or replaced by a newer post): the
-// row's setting items 10..37, all but `except`, get their kept values back, and the kept row
-// is let go. Nothing happens when no row is kept.
-void giveKeptRowBack(SharedTables &t, int ch, int except = -1);
+// Channel ch's setting items 10..37, all but `except`, show again what its controller last
+// confirmed (Para_confirmed): a write of the values a window filled in will not run.
+void showConfirmedRow(SharedTables &t, int ch, int except = -1);
 // Posts the 28-item write of channel ch's row (state 3) without the busy flag, as the
-// per-channel setting-file window does, and holds its kept row for it (keptRowWaits).
+// per-channel setting-file window does.
 void postRowWrite(SharedTables &t, int ch);
-// Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag,
-// and holds its kept row for it (keptRowWaits).
+// Posts one channel of a series (state 3: 28-item write, 4: ticked write) with the busy flag.
 //
-// The three posts above replace whatever waits in the one-slot mailbox. A multi-item write of
-// another channel waiting there gives its kept row back first; so does one of the same
-// channel replaced by a single-item write (all but the posted item). A multi-item post of the
-// same channel takes the waiting write's place with the row as it is (it joined the kept
-// row). The windows post through their write queue and the series only once the mailbox is
-// free, so they never replace a waiting multi-item write.
+// The three posts above replace whatever waits in the one-slot mailbox. The cells a write
+// waiting there would have sent show again what the controller confirmed, except those the
+// post sends itself: the same cell of a single-item write, or the row of a multi-item write of
+// the same channel (the window has just filled it). The windows post through their write
+// queue and the series only once the mailbox is free, so they never replace a waiting write.
 void postSeriesWrite(SharedTables &t, int state, int ch);
 
 enum class ReqWait; // Engine.h

@@ -61,13 +61,6 @@ struct AlmFlags {
 
 template <typename T> using PerChannel = std::array<T, kChannels>;
 
-// Para_kept_flag: what a channel's kept row is held for.
-enum KeptRow : int16_t {
-    KeptNone = 0,            // nothing kept
-    KeptForFill = 1,         // a window is filling the row; its write is not handed over yet
-    KeptForWaitingWrite = 2, // the write of the filled row waits (in the mailbox or a window's queue)
-};
-
 struct SharedTables {
     SharedTables();
 
@@ -79,17 +72,11 @@ struct SharedTables {
         Model_data{}, Opt3_data{}, Item9_data{};
     // Parameter table (channel, item code 0..37): column 4 and columns 10..37 used.
     std::array<std::array<int16_t, kParaColumns>, kChannels> Para_data{};
-    // Per channel, its Para_data row as it was before a window filled it for a multi-item
-    // write (the first fill whose write has not run yet). Para_kept_flag says what the kept
-    // row is held for (KeptRow; see keepRowBeforeWrite): the write gives it to the items the
-    // controller does not get or does not take, and lets it go; a write that never runs gives
-    // it back to the row.
-    std::array<std::array<int16_t, kParaColumns>, kChannels> Para_kept{};
-    PerChannel<int16_t> Para_kept_flag{};
-
     // Per channel and item code 0..37, the value the instrument last confirmed: read from it
-    // (start-up read, re-read, poll, read-back, recovery probe) or carried by its positive
-    // reply to a write. What a window fills into Para_data is only asked for; an item the
+    // (start-up read, re-read, poll, read-back, recovery probe, the end of auto-tuning in its
+    // status word) or acknowledged by its positive reply to a write (the value the reply
+    // carries, else the value sent); in demonstration mode, the values filled and written.
+    // What a window fills into Para_data is only asked for; an item the
     // controller does not get or does not take shows this value again. Bit `item` of
     // Confirmed_mask is set once the item has such a value since the channel's start-up read
     // began (see confirm, unconfirm).

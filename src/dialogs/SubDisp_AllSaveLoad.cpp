@@ -177,7 +177,6 @@ void SubDisp_AllSaveLoad::handOver(const QVector<SettingBlock> &blocks) {
         // Once the mailbox is free, the row and the request's fields are written together,
         // with no events in between.
         const auto post = [&] {
-            keepRowBeforeWrite(t, ch);
             blocks.at(ch).toRow(t.Para_data[ch]);
             postSeriesWrite(t, kStateWriteAll, ch);
             ui.setStatusPanel(4, LoadResString(SettingFileText::Changing));

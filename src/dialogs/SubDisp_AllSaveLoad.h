@@ -15,8 +15,8 @@
 // go to the controllers as they are (a block saved while its channel was off-line holds
 // zeros): a controller clamps a number into its own limits, and the value its positive reply
 // carries is stored, or refuses the item, which is then read back; an item whose read-back
-// brings no value gets back what its cell held before the load (the window keeps each row for
-// that).
+// brings no value shows again what its controller last confirmed, as does every item of a
+// channel that is not written.
 //
 // While a load runs the three buttons are disabled and the window cannot be closed.
 #pragma once

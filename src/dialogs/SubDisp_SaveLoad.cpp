@@ -124,7 +124,6 @@ void SubDisp_SaveLoad::move(int a, int b) {
     }
     if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy != 0))
         return;
-    keepRowBeforeWrite(t, b);
     for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
         t.Para_data[b][item] = t.Para_data[a][item];
     postWrite(b);
@@ -175,7 +174,6 @@ void SubDisp_SaveLoad::load(int a, int b) {
     // Another window may have started a series while the file dialog was open.
     if (SettingFilePrompts::refuseWhileBusy(this, t.Req_busy != 0))
         return;
-    keepRowBeforeWrite(t, a);
     block.toRow(t.Para_data[a]);
     postWrite(a);
 }

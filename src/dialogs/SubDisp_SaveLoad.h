@@ -16,11 +16,9 @@
 // 16-bit number) before any of its values is stored. The values go to the controller as they
 // are: it clamps a number into its own limits, and the value its positive reply carries is
 // stored, or refuses the item, which is then read back; an item whose read-back brings no
-// value gets back what its cell held before the copy or load (the window keeps the row for
-// that; a second copy or load before the write joins the first one's kept row, so the
-// values of the first, never sent, are not taken for the earlier ones). While another window
-// hands a series of channels to the engine (Req_busy), copy and load are refused instead of
-// taking that series' place in the engine's mailbox.
+// value shows again what the controller last confirmed, as does every item the write does
+// not send. While another window hands a series of channels to the engine (Req_busy), copy
+// and load are refused instead of taking that series' place in the engine's mailbox.
 #pragma once
 
 #include <QDialog>

@@ -128,7 +128,6 @@ void AllChannelsTab::transmit() {
         // Once the mailbox is free, the row and the request's fields are written together,
         // with no events in between.
         const ReqWait result = seriesWait(ch, [&] {
-            keepRowBeforeWrite(t, ch);
             copyBatch(ch);
             postSeriesWrite(t, kStateWriteTicked, ch);
             ui.setStatusPanel(4, LoadResString(kChangingText));

@@ -6,7 +6,6 @@ namespace zdk {
 
 namespace {
 constexpr int16_t kStatePoll = 1;
-constexpr int16_t kStateWriteOne = 2;
 
 bool validChannel(int ch) {
     return ch >= 0 && ch < kChannels;
@@ -35,9 +34,6 @@ void WriteQueue::postRow(int ch) {
     // A 28-item write of this channel (not a step of a series) still waits in the mailbox:
     // it sends the row as it is when the engine takes it.
     const bool inMailbox = t.Comm_state == kStateWriteAll && t.Req_ch == ch && t.Req_busy == 0;
-    // Sent at once, queued or joined: the row the window kept before its fill is held for
-    // this write from now on, so that send() joins it.
-    keptRowWaits(t, ch);
     if (inMailbox)
         return;
     Entry e{kRow, ch, 0, false, {}};
@@ -72,10 +68,6 @@ bool WriteQueue::postNext() {
 
 void WriteQueue::send(const Entry &e) {
     if (e.item == kRow) {
-        // The row is filled again: it joins the kept row still held for it, or, when another
-        // write of the channel has let that go meanwhile (a series step that joined it and
-        // ran), keeps the row as that write left it.
-        keepRowBeforeWrite(t, e.ch);
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
             t.Para_data[e.ch][item] = e.row[item - kFirstSetItem];
         postRowWrite(t, e.ch);

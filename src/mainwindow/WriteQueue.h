@@ -43,14 +43,10 @@ public:
     void post(int item, int ch);
     // The 28-item write of channel `ch` (Comm_state 3), with the 28 setting values its row of
     // Para_data holds now (the items not taken are read back). Posted or kept like post().
-    // The window has kept the row before filling it (keepRowBeforeWrite): that kept row is
-    // held for this write, sent, queued or joined to the one that waits (keptRowWaits).
     void postRow(int ch);
     // Posts the oldest waiting write when the mailbox is free: its values go back into their
     // cells (a poll or a re-read may have put the instrument's old values there meanwhile)
-    // and the request is posted. A row goes back through keepRowBeforeWrite, so the write
-    // falls back on the row the table held before its first fill. Returns true when it posted
-    // one.
+    // and the request is posted. Returns true when it posted one.
     bool postNext();
 
     bool mailboxFree() const;

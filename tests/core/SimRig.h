@@ -19,11 +19,15 @@ namespace zdk::test {
 class WatchedComm : public velmor::Velmorcomm {
 public:
     std::function<void(const QString &command, const QString &code)> beforeTransact;
+    // The same look with the request's channel.
+    std::function<void(int ch, const QString &command, const QString &code)> beforeTransactAt;
 
     QString Transact(QString &address, QString &subAddress, QString &command, QString &code, QString &data,
                      int16_t mode) override {
         if (beforeTransact)
             beforeTransact(command, code);
+        if (beforeTransactAt)
+            beforeTransactAt(address.at(0).unicode() - 0x20, command, code);
         return velmor::Velmorcomm::Transact(address, subAddress, command, code, data, mode);
     }
 };

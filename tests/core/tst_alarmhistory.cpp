@@ -110,16 +110,19 @@ private slots:
         QCOMPARE(w.t.Hist_data[2].Contents, off);
     }
 
-    // Auto-tuning gives no entry; its end sets the channel's AT item to 0.
+    // Auto-tuning gives no entry; its end sets the channel's AT item to 0, as the instrument
+    // confirms it by its status word.
     void autoTuningEnd() {
         CoreWorld w;
         w.t.Para_data[4][ItemAT] = 1;
+        w.t.confirm(4, ItemAT, 1);
         w.t.Stat_data[4] = int16_t(StatATRunning);
         w.hist->AlarmChk(4);
         QCOMPARE(w.t.Para_data[4][ItemAT], int16_t(1));
         w.t.Stat_data[4] = 0;
         w.hist->AlarmChk(4);
         QCOMPARE(w.t.Para_data[4][ItemAT], int16_t(0));
+        QCOMPARE(w.t.Para_confirmed[4][ItemAT], int16_t(0));
         QCOMPARE(w.t.Hist_row, int16_t(1));
         QVERIFY(w.ui.grid.isEmpty());
     }

@@ -224,7 +224,7 @@ private slots:
     // Read-backs of a 28-item write on the line: the controller refuses alarm type 20 and lock
     // 9 (outside their choices), and both are read back in write order. A read-back reply
     // spoiled on the line reaches the monitor as nothing at all, as silence would: the
-    // read-backs end there, and both items show again what the table held before the fill.
+    // read-backs end there, and both items show again what the controller last confirmed.
     void multiWriteReadBacks_data() {
         QTest::addColumn<bool>("garbled");
         QTest::addColumn<QStringList>("readBacks");
@@ -243,9 +243,8 @@ private slots:
         QVERIFY(rig.sim.ok("set 2 0023 0005")); // what the controller holds
         QVERIFY(rig.sim.ok("set 2 0012 0001"));
         rig.t.Para_data[2][ItemSVHL] = 1370;
-        rig.t.Para_data[2][ItemA1ACT] = 3; // what the table held before
-        rig.t.Para_data[2][ItemLOCK] = 2;
-        keepRowBeforeWrite(rig.t, 2);
+        rig.t.confirm(2, ItemA1ACT, 3); // what the controller last confirmed
+        rig.t.confirm(2, ItemLOCK, 2);
         rig.t.Para_data[2][ItemA1ACT] = 20;
         rig.t.Para_data[2][ItemLOCK] = 9;
         rig.comm.beforeTransact = [&](const QString &command, const QString &c) {

@@ -508,8 +508,8 @@ private slots:
 
     // The series handshake ends: written, replaced by a newer post, the engine not running, or
     // the program ending. A re-read the engine posted before the step is done before the
-    // channel is posted. A step that is not written gives its row back: the row holds again
-    // what it held before the step filled it.
+    // channel is posted. The row of a step that is not written shows again what the
+    // controller confirmed.
     void seriesWait_data() {
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("reReadPending");
@@ -542,12 +542,12 @@ private slots:
             rig.t.Comm_state = 5;
         }
         const int mark = rig.line.calls.size();
-        rig.t.Para_data[0][ItemSV] = 300;
+        rig.t.Para_data[0][ItemSV] = 300; // as read
+        rig.t.confirm(0, ItemSV, 300);
         bool posted = false;
         const auto post = [&] {
             posted = true;
             QCOMPARE(int(rig.t.Comm_state), 1); // nothing pending is replaced
-            keepRowBeforeWrite(rig.t, 0);
             rig.t.Para_data[0][ItemSV] = 777;
             postSeriesWrite(rig.t, 3, 0);
             if (event == "end")
@@ -558,8 +558,7 @@ private slots:
                     rig.t.Set_item = ItemComOut;
                     postItemWrite(rig.t, 1, ItemComOut);
                 } else if (event == "load") {
-                    rig.t.Req_ch = 1;
-                    rig.t.Comm_state = 3;
+                    postRowWrite(rig.t, 1);
                 }
             });
         };
@@ -572,8 +571,8 @@ private slots:
         if (reReadPending && event != "stopped")
             QCOMPARE(rig.since(mark).first().text(), QStringLiteral("1P00700001")); // the re-read first
         QCOMPARE(int(rig.t.Req_busy), 0);
+        // A fill that was not written shows the controller's confirmed value again.
         QCOMPARE(int(rig.t.Para_data[0][ItemSV]), result == int(ReqWait::Done) ? 777 : 300);
-        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0);
         const bool told = result == int(ReqWait::Replaced) || result == int(ReqWait::Stalled);
         QCOMPARE(rig.ui.messages.size(), told ? 1 : 0);
         if (told) {

@@ -197,9 +197,9 @@ private slots:
 
     // A multi-item write goes on after an item that is not taken, then reads back each such
     // item, so that the cell holds the controller's value and not the refused one. A read-back
-    // that brings no value leaves the cell's earlier value (the one before the window filled
-    // the row); a read-back without any reply (silence, or a reply the component could not
-    // read) ends the read-backs, and the items not read back get their earlier values too.
+    // that brings no value leaves the value the controller last confirmed (not the one the
+    // window filled in); a read-back without any reply (silence, or a reply the component could
+    // not read) ends the read-backs, and the items not read back show their confirmed values too.
     void multiWriteNotTaken_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("svWrite"); // the reply to the write of SV: nak, key, checksum, none
@@ -237,13 +237,8 @@ private slots:
         rig.line.set(0, ItemSV, 500); // what the controller holds
         rig.line.set(0, ItemP, 25);
         rig.t.Option_Check_value.fill(1);
-        // A row kept for a write that never ran is not the one a later write falls back on.
-        rig.t.Para_data[0][ItemSV] = 111;
-        rig.t.Para_data[0][ItemP] = 11;
-        keepRowBeforeWrite(rig.t, 0);
-        rig.t.Para_data[0][ItemSV] = 300; // what the table held before
-        rig.t.Para_data[0][ItemP] = 15;
-        keepRowBeforeWrite(rig.t, 0);
+        rig.t.confirm(0, ItemSV, 300); // what the controller last confirmed (since changed at its keys)
+        rig.t.confirm(0, ItemP, 15);
         rig.t.Para_data[0][ItemSV] = 777; // what the file or the batch asks for
         rig.t.Para_data[0][ItemP] = 40;
         rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
@@ -279,7 +274,6 @@ private slots:
         QCOMPARE(int(rig.t.Para_data[0][ItemSV]), svAfter);
         QCOMPARE(int(rig.t.Para_data[0][ItemP]), pAfter);
         QCOMPARE(int(rig.t.Para_data[0][ItemI]), int(rig.line.get(0, ItemI))); // taken items as sent
-        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0); // the kept row is let go
         // A key-operation refusal of a multi-item write is a refusal like any other: one NAK
         // entry while the channel keeps refusing, no key-operation text.
         QCOMPARE(rig.history.count("NAK", 0), nakEntries);
@@ -287,9 +281,10 @@ private slots:
         QCOMPARE(int(rig.t.Req_busy), 0);
     }
 
-    // Without a kept row (a write no window filled) a refused item whose read-back brings no
-    // value keeps the cell as it is.
-    void multiWriteNotTakenWithoutKeptRow() {
+    // An item the controller never confirmed (its start-up read brought no value), refused and
+    // its read-back bringing none, does not keep the value asked for: it shows no value, as
+    // before any read.
+    void multiWriteNotTakenNeverConfirmed() {
         EngineRig rig;
         rig.connectOnly({0});
         rig.t.Para_data[0][ItemSV] = 777;
@@ -300,15 +295,16 @@ private slots:
         };
         postSeriesWrite(rig.t, 3, 0);
         rig.tick();
-        QCOMPARE(int(rig.t.Para_data[0][ItemSV]), 777);
+        QCOMPARE(int(rig.t.Para_data[0][ItemSV]), 0);
+        QVERIFY(!rig.t.isConfirmed(0, ItemSV));
     }
 
-    // The row a write falls back on is the one the table held before the first fill that has
-    // not been written: a second fill before the write joins it; a write whose request a newer
-    // post replaced gives its row back at once (the posted item of a single-item write of the
-    // same channel keeps its new value), so a later write does not take the unsent fill for
-    // the earlier value. The controller refuses SV and leaves its read-back unanswered.
-    void keptRowOfAWaitingWrite_data() {
+    // A write that waits in the mailbox: a second fill before it runs is sent with it; a write
+    // whose request a newer post replaced shows the controller's confirmed values again at once
+    // (the posted item of a single-item write of the same channel keeps its new value), so no
+    // unsent fill stays in the table. The controller refuses SV and leaves its read-back
+    // unanswered: SV shows what it last confirmed.
+    void writeThatWaits_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("svAfter");
         QTest::addColumn<int>("pAfter");
@@ -321,16 +317,24 @@ private slots:
         QTest::newRow("replaced, then filled and written anew")
             << QStringList{"fill 777", "post", "write ch1 SV", "tick", "fill 888", "post", "tick"} << 300
             << 41;
+        QTest::newRow("a single-item write replaced by a write of another channel")
+            << QStringList{"fill 777", "write ch0 SV", "write ch1 SV"} << 300 << 40;
+        QTest::newRow("a single-item write replaced by a write of the same cell")
+            << QStringList{"fill 777", "write ch0 SV", "write ch0 SV"} << 777 << 40;
+        QTest::newRow("a single-item write replaced by a multi-item write of the channel")
+            << QStringList{"fill 777", "write ch0 SV", "fill 888", "post"} << 888 << 41;
     }
-    void keptRowOfAWaitingWrite() {
+    void writeThatWaits() {
         QFETCH(QStringList, steps);
         QFETCH(int, svAfter);
         QFETCH(int, pAfter);
         EngineRig rig;
         rig.connectOnly({0, 1});
         rig.line.set(0, ItemSV, 500);
-        rig.t.Para_data[0][ItemSV] = 300; // what the table held before
-        rig.t.Para_data[0][ItemP] = 15;
+        for (const auto &[item, value] : {std::pair{ItemSV, 300}, std::pair{ItemP, 15}}) {
+            rig.t.Para_data[0][item] = int16_t(value); // as last read (SV since changed at the keys)
+            rig.t.confirm(0, item, int16_t(value));
+        }
         rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
             if (c.ch != 0 || c.code != code(ItemSV))
                 return std::nullopt;
@@ -339,7 +343,6 @@ private slots:
         for (const QString &step : steps) {
             if (step.startsWith("fill")) {
                 const int sv = step.mid(5).toInt();
-                keepRowBeforeWrite(rig.t, 0);
                 rig.t.Para_data[0][ItemSV] = int16_t(sv);
                 rig.t.Para_data[0][ItemP] = int16_t(sv == 777 ? 40 : 41);
             } else if (step == "post") {
@@ -348,25 +351,26 @@ private slots:
                 postItemWrite(rig.t, 1, ItemSV);
             } else if (step == "write ch0 P") {
                 postItemWrite(rig.t, 0, ItemP);
+            } else if (step == "write ch0 SV") {
+                postItemWrite(rig.t, 0, ItemSV);
             } else {
                 rig.tick();
             }
         }
         QCOMPARE(int(rig.t.Para_data[0][ItemSV]), svAfter);
         QCOMPARE(int(rig.t.Para_data[0][ItemP]), pAfter);
-        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0); // written or replaced: the kept row is let go
     }
 
-    // Items a multi-item write never sends get back the value their cell held before the
-    // row was filled, so the table never shows a value the controller did not get: the alarm
-    // items of a channel without alarm function, items unticked since the fill, every item of
-    // a channel that is not connected, and the items a job stopped part-way did not get to
-    // (the item it stopped at included). In demonstration mode nothing is exchanged and the
-    // filled values stand.
+    // Items a multi-item write never sends show the value the controller last confirmed, so
+    // the table never shows a value the controller did not get: the alarm items of a channel
+    // without alarm function, items unticked since the fill, every item of a channel that is
+    // not connected, and the items a job stopped part-way did not get to (the item it stopped
+    // at included). In demonstration mode nothing is exchanged and the filled values stand,
+    // confirmed. Whatever happened, the table shows what is confirmed.
     void multiWriteNeverSent_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<QList<int>>("earlier"); // items that get their earlier values back
+        QTest::addColumn<QList<int>>("earlier"); // items that show their confirmed values
         const QList<int> alarmItems = {16, 17, 18, 27, 28, 29, 33, 36};
         QList<int> all28, fromSV;
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
@@ -392,10 +396,11 @@ private slots:
         rig.t.Option_Check_value.fill(1);
         // The ticked write's fill (the batch) never holds auto-tuning and input type.
         const auto filled = [state](int item) { return state == 3 || (item != ItemAT && item != ItemInput); };
-        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
-            rig.t.Para_data[0][item] = int16_t(100 + item);
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
+            rig.t.Para_data[0][item] = int16_t(100 + item); // as read
+            rig.t.confirm(0, item, int16_t(100 + item));
+        }
         const auto before = rig.t.Para_data[0];
-        keepRowBeforeWrite(rig.t, 0);
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
             if (filled(item))
                 rig.t.Para_data[0][item] = int16_t(200 + item);
@@ -423,34 +428,46 @@ private slots:
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
             const int expected = earlier.contains(item) || !filled(item) ? before[item] : 200 + item;
             QCOMPARE(int(rig.t.Para_data[0][item]), expected);
+            QCOMPARE(int(rig.t.Para_confirmed[0][item]), expected);
         }
-        QCOMPARE(int(rig.t.Para_kept_flag[0]), 0);
         QCOMPARE(int(rig.t.Req_busy), 0);
     }
 
-    // A single-item write with read-back: the instrument's value ends up in the cell; a
-    // key-operation refusal shows the key text for 2 s and beeps, with no history entry.
+    // A single-item write with read-back: the cell ends with what the instrument confirmed,
+    // the value the read-back or else the write's ACK carried (the value sent for an ACK
+    // without one), else the value it last confirmed; a key-operation refusal shows the key
+    // text for 2 s and beeps, with no history entry.
     void singleWrite_data() {
-        QTest::addColumn<QString>("writeReply"); // ack, key, nak, none
-        QTest::addColumn<int>("instrumentValue");
+        QTest::addColumn<QString>("writeReply"); // ack, clamped (ACK carrying 800), key, nak, none
+        QTest::addColumn<QString>("readBack");   // ack, none
+        QTest::addColumn<int>("cellAfter");
         QTest::addColumn<int>("nakEntries");
         QTest::addColumn<bool>("keyText");
-        QTest::newRow("accepted") << "ack" << 900 << 0 << false;
-        QTest::newRow("key operation") << "key" << 250 << 0 << true;
-        QTest::newRow("refused") << "nak" << 250 << 1 << false;
-        QTest::newRow("no reply") << "none" << 250 << 0 << false;
+        QTest::newRow("accepted") << "ack" << "ack" << 900 << 0 << false;
+        QTest::newRow("accepted, read-back silent") << "ack" << "none" << 900 << 0 << false;
+        QTest::newRow("clamped, read-back silent") << "clamped" << "none" << 800 << 0 << false;
+        QTest::newRow("key operation") << "key" << "ack" << 250 << 0 << true;
+        QTest::newRow("refused") << "nak" << "ack" << 250 << 1 << false;
+        QTest::newRow("refused, read-back silent") << "nak" << "none" << 240 << 1 << false;
+        QTest::newRow("no reply") << "none" << "ack" << 250 << 0 << false;
     }
     void singleWrite() {
         QFETCH(QString, writeReply);
-        QFETCH(int, instrumentValue);
+        QFETCH(QString, readBack);
+        QFETCH(int, cellAfter);
         QFETCH(int, nakEntries);
         QFETCH(bool, keyText);
         EngineRig rig;
         rig.connectOnly({1});
         rig.line.set(1, ItemSV, 250);
+        rig.t.confirm(1, ItemSV, 240); // last read (since changed at the keys)
         rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
-            if (c.command != QLatin1Char('P') || writeReply == "ack")
+            if (c.command != QLatin1Char('P'))
+                return readBack == "none" ? std::optional<QString>(QString()) : std::nullopt;
+            if (writeReply == "ack")
                 return std::nullopt;
+            if (writeReply == "clamped")
+                return FakeLine::ack(c.ch, QStringLiteral("0320"));
             if (writeReply == "none")
                 return QString();
             return FakeLine::nak(c.ch, writeReply == "key" ? '5' : '2');
@@ -467,12 +484,14 @@ private slots:
         QCOMPARE(rig.line.calls.size(), 2);
         QCOMPARE(rig.line.calls[1].command, QChar(' '));
         QCOMPARE(rig.line.calls[1].code, QStringLiteral("0001"));
-        QCOMPARE(int(rig.t.Para_data[1][ItemSV]), instrumentValue);
+        QCOMPARE(int(rig.t.Para_data[1][ItemSV]), cellAfter);
+        QCOMPARE(int(rig.t.Para_confirmed[1][ItemSV]), cellAfter);
         QCOMPARE(rig.history.count("NAK"), nakEntries);
         QCOMPARE(rig.ui.keyOperationText, keyText);
         QCOMPARE(rig.engine.keyOperationTimerActive(), keyText);
         QCOMPARE(rig.ui.beeps, keyText ? 1 : 0);
-        QCOMPARE(rig.ui.panel[1], QStringLiteral("OK")); // the read-back's
+        // The read-back's, else the write's.
+        QCOMPARE(rig.ui.panel[1], QString(readBack == "ack" || writeReply != "nak" ? "OK" : "NG"));
         QCOMPARE(int(rig.t.Comm_state), 1);
         if (keyText) {
             rig.engine.Timer3_Timer();
@@ -481,14 +500,27 @@ private slots:
         }
     }
 
-    void singleWriteToChannelNotConnected() {
+    // A channel that is not connected is not written: the cell shows what its instrument
+    // confirmed (nothing, as it never answered), not the value asked for; in demonstration
+    // mode nothing is exchanged and the value asked for counts as confirmed.
+    void singleWriteNotExchanged_data() {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<int>("cellAfter");
+        QTest::newRow("channel not connected") << false << 0;
+        QTest::newRow("demonstration mode") << true << 900;
+    }
+    void singleWriteNotExchanged() {
+        QFETCH(bool, demo);
+        QFETCH(int, cellAfter);
         EngineRig rig;
         rig.connectOnly({1});
+        rig.t.Demo_flag = demo ? -1 : 0;
         rig.t.Para_data[7][ItemSV] = 900;
         postItemWrite(rig.t, 7, ItemSV);
         rig.tick();
         QVERIFY(rig.line.calls.isEmpty());
-        QCOMPARE(int(rig.t.Para_data[7][ItemSV]), 900);
+        QCOMPARE(int(rig.t.Para_data[7][ItemSV]), cellAfter);
+        QCOMPARE(int(rig.t.Para_confirmed[7][ItemSV]), cellAfter);
     }
 
     void demonstrationValues() {
@@ -511,6 +543,13 @@ private slots:
                                         {20, 1370}, {24, 100}, {26, 10}, {28, 10}, {37, 20}};
             for (int item = 0; item < kParaColumns; ++item)
                 QCOMPARE(int(t.Para_data[c][item]), set.value(item, 0));
+            // Nothing is exchanged: every value filled counts as confirmed.
+            const QList<int> monitored = {c + 30, 1000, c + 100, 0, 0, 132, 4, 4, 0, 0};
+            for (int item = 0; item < kParaColumns; ++item) {
+                QVERIFY(t.isConfirmed(c, item));
+                QCOMPARE(int(t.Para_confirmed[c][item]),
+                         item <= Item9 ? monitored[item] : set.value(item, 0));
+            }
         }
     }
 

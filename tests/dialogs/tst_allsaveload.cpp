@@ -151,7 +151,7 @@ private slots:
     // Load: every channel handed over in order, one at a time, with the busy handshake.
     void load() {
         offerFile(validFile());
-        const auto before = t->Para_data;
+        const auto confirmedBefore = t->Para_confirmed;
         w->Command1_Click(SubDisp_AllSaveLoad::Load);
         QCOMPARE(prompt->messageTexts(), QStringList{text(534)});
         QCOMPARE(prompt->messages[0].icon, MsgIcon::Warning);
@@ -170,8 +170,7 @@ private slots:
         QCOMPARE(handovers[2].label2, QStringLiteral("Oven A"));
         for (int ch = 0; ch < kChannels; ++ch)
             QCOMPARE(SettingBlock::fromRow(t->Para_data[ch]).values, fileBlocks[ch].values);
-        for (int ch = 0; ch < kChannels; ++ch)
-            QCOMPARE(t->Para_kept[ch], before[ch]); // for the items a controller may not take
+        QVERIFY(t->Para_confirmed == confirmedBefore); // only asked for
         QVERIFY(w->Label2()->text().isEmpty());
         QVERIFY(!w->Label1(1)->isVisibleTo(w.get()));
         QVERIFY(w->Command1(0)->isEnabled() && w->Command1(1)->isEnabled() && w->Command1(2)->isEnabled());

@@ -129,6 +129,7 @@ private slots:
         if (setup == "busy")
             t->Req_busy = -1;
         const auto before = t->Para_data;
+        const auto confirmedBefore = t->Para_confirmed;
         choose(a, b);
         w->Command1_Click(SubDisp_SaveLoad::Move);
         if (setup == "twice")
@@ -152,10 +153,8 @@ private slots:
         for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
             QCOMPARE(t->Para_data[b][item], before[a][item]);
         QCOMPARE(t->Para_data[a], before[a]);
-        // The target's earlier row is kept for the items its controller may not take, until
-        // the write that waits in the mailbox has run (a second copy joins it).
-        QCOMPARE(t->Para_kept[b], before[b]);
-        QCOMPARE(int(t->Para_kept_flag[b]), 2);
+        // Only asked for: nothing the controller has not confirmed is taken for confirmed.
+        QVERIFY(t->Para_confirmed == confirmedBefore);
     }
 
     // Save: the file dialog's settings, and one block of list 0's channel byte for byte.
@@ -270,7 +269,7 @@ private slots:
         QVERIFY(writeAll(file, channelFileBytes(values, "SOMETHING ELSE")));
         choose(6, 8);
         t->Para_data[6][ItemAT] = 1; // loading is not refused while auto-tuning runs
-        const auto before = t->Para_data[6];
+        const auto confirmedBefore = t->Para_confirmed;
         prompt->fileAnswers << file;
         w->Command1_Click(SubDisp_SaveLoad::Load);
         QCOMPARE(prompt->messageTexts().join("#"), text(509));
@@ -281,8 +280,7 @@ private slots:
         QCOMPARE(prompt->files[0].directory, setdata);
         for (int i = 0; i < 28; ++i)
             QCOMPARE(int(t->Para_data[6][kFirstSetItem + i]), values[i]);
-        QCOMPARE(int(t->Para_kept_flag[6]), 2);
-        QCOMPARE(t->Para_kept[6], before);
+        QVERIFY(t->Para_confirmed == confirmedBefore); // only asked for
         QCOMPARE(int(t->Comm_state), 3);
         QCOMPARE(int(t->Req_ch), 6);
         QCOMPARE(ui->panel[4], text(453));

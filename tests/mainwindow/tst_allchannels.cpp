@@ -315,6 +315,7 @@ private slots:
         t->Option_Check_value[1] = 1; // no box: never copied, whatever the table holds
         t->Option_Check_value[24] = 1;
         const auto before = t->Para_data;
+        const auto confirmedBefore = t->Para_confirmed;
 
         tab->Command2(AllChannelsTab::Transmission)->click();
 
@@ -331,8 +332,8 @@ private slots:
                 const bool ticked = item == 10 || item == 16 || item == 27 || item == 32;
                 QCOMPARE(p.row[item], ticked ? t->Batch_data[item] : before[p.ch][item]);
             }
-            QCOMPARE(t->Para_kept[p.ch], before[p.ch]); // for the items a controller may not take
         }
+        QVERIFY(t->Para_confirmed == confirmedBefore); // only asked for
         for (int ch : {3, 5, 10, 94})
             QCOMPARE(t->Para_data[ch], before[ch]);
         QCOMPARE(int(t->Req_busy), 0);

@@ -1,17 +1,29 @@
 // Writes the operator starts from the one-channel view and from the per-channel setting-file
 // window go through the main window's write queue: a request waiting in the engine's mailbox
 // is never replaced; the write follows once the mailbox is free, with the values asked for
-// (put back into their cells when a poll or a re-read has read the old ones meanwhile).
+// (put back into their cells when a poll or a re-read has read the old ones meanwhile). With
+// the real engine on the simulated line, an item a controller does not take shows what that
+// controller holds, however the windows' writes were queued, joined or taken back.
 #include "ServicedWindowRig.h"
+#include "AllChannelsTab.h"
 #include "DialogTestUtil.h"
 #include "EngineFakes.h"
 #include "OneChannelTab.h"
+#include "SettingView.h"
+#include "SimRig.h"
+#include "SubDisp_AllSaveLoad.h"
 #include "SubDisp_SaveLoad.h"
+#include "TenKeyDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
+#include <initializer_list>
+#include <memory>
 
 using namespace zdk;
 using namespace zdk::test;
@@ -40,10 +52,10 @@ QPushButton *switchButton(MainDisp &w, int item) {
 }
 
 // The setting values 10..37 of a channel.
-std::array<int16_t, kLastSetItem - kFirstSetItem + 1> settingRow(const SharedTables &t, int ch) {
-    std::array<int16_t, kLastSetItem - kFirstSetItem + 1> row{};
+QList<int> settingRow(const SharedTables &t, int ch) {
+    QList<int> row;
     for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
-        row[item - kFirstSetItem] = t.Para_data[ch][item];
+        row << t.Para_data[ch][item];
     return row;
 }
 
@@ -59,8 +71,8 @@ private slots:
     void atRefusedWhileOutputOff();
     void settingFileCopyWaitsForMailbox();
     void settingFileCopyPostedAtOnceWhenFree();
-    void settingFileCopyTwiceBeforeTheWrite_data();
-    void settingFileCopyTwiceBeforeTheWrite();
+    void refusedCellsShowWhatTheControllerHolds_data();
+    void refusedCellsShowWhatTheControllerHolds();
 };
 
 void TestWindowWrites::oneChannelSwitchWaitsForMailbox_data() {
@@ -189,70 +201,236 @@ void TestWindowWrites::settingFileCopyPostedAtOnceWhenFree() {
     QCOMPARE(t.Para_data[9][ItemSV], int16_t(322));
 }
 
-// Ch01 copied to Ch02 twice before the engine writes Ch02 (a double click on "Move-->"), with
-// the mailbox free or with another request waiting in it. Ch02 refuses the SV (777) and the
-// lock (3) and leaves the SV's read-back unanswered: both cells show what Ch02 holds (500 and
-// 1), not Ch01's values, and a Save of Ch02 writes those.
-void TestWindowWrites::settingFileCopyTwiceBeforeTheWrite_data() {
-    QTest::addColumn<bool>("mailboxBusy");
-    QTest::newRow("mailbox free: the second copy joins the write in the mailbox") << false;
-    QTest::newRow("mailbox busy: the second copy joins the write that waits") << true;
+namespace {
+
+QString code(int item) { return QString::fromLatin1(kParaCodeTable[item]); }
+
+// The main window with its windows and write queue, and the real engine on the simulated line
+// (reply time-out 100 ms): Ch01..Ch03 answer, no other channel answered at start, and the
+// table holds what the three controllers hold. The engine ticks when the test says so, and by
+// itself only while a series waits for it, as its main loop would. Ch02 refuses the writes of
+// the codes in `refused`; the read-back of an item it refused is silent.
+struct LineRig {
+    Rig rig{false};
+    SimProcess sim;
+    WatchedComm line;
+    RecordingHistory history;
+    std::unique_ptr<Engine> engine;
+    QStringList refused;
+    int takeBackAt = -1;       // the session ends while this channel's series step waits
+    bool endAtSvWrite = false; // the session ends as Ch02's SV write goes out
+    QString why;
+
+    bool start() {
+        if (!sim.start({"--channels", "0,1,2", "--no-drift"})) {
+            why = sim.errorString();
+            return false;
+        }
+        // Ch01 and Ch02 differ in SV, lock, integral time and alarm 1.
+        for (const char *c : {"set 0 0001 0309", "set 0 0012 0003", "set 0 0006 007B", "set 0 000B 0032",
+                              "set 0 0023 0003", "set 1 0001 01F4", "set 1 0012 0001"})
+            if (!sim.ok(QLatin1String(c))) {
+                why = QStringLiteral("the simulator refused ") + QLatin1String(c);
+                return false;
+            }
+        SharedTables &t = rig.t;
+        for (auto &row : t.Para_data)
+            row.fill(0);
+        t.NotConnect_flag.fill(1);
+        for (int ch : {0, 1, 2})
+            t.NotConnect_flag[ch] = 0;
+        t.Timeout_no = 1;
+        rig.store->set(QStringLiteral("Port"), sim.ptyPath());
+        engine = std::make_unique<Engine>(t, line, *rig.w, *rig.store, history);
+        if (engine->Comm_setting() != QLatin1String("ok")) {
+            why = QStringLiteral("no instrument answered on ") + sim.ptyPath();
+            return false;
+        }
+        line.beforeTransactAt = [this](int ch, const QString &command, const QString &c) {
+            faults(ch, command, c);
+        };
+        rig.names = std::make_unique<ChannelNames>(*rig.store, *rig.w);
+        rig.w->attachChannelNames(*rig.names);
+        rig.w->setSeriesWait([this](int ch, const std::function<void()> &post) {
+            QTimer mainLoop;
+            QObject::connect(&mainLoop, &QTimer::timeout, engine.get(), [this] { engine->Timer4_Timer(); });
+            mainLoop.start(1);
+            if (ch != takeBackAt)
+                return engine->seriesStep(ch, post);
+            return engine->seriesStep(ch, [&] {
+                post();
+                engine->endSession([] {});
+            });
+        });
+        rig.names->CHname_read();
+        SubDisp_SaveLoad *window = rig.w->saveLoadWindow();
+        window->openFromMenu();
+        window->SaveLoad_CHname(1)->setCurrentIndex(1); // Ch01 to Ch02
+        t.Poll_ch = 0;
+        t.Poll_phase = 0;
+        reRead({0, 1, 2});
+        return true;
+    }
+
+    void faults(int ch, const QString &command, const QString &c) {
+        if (ch != 1)
+            return;
+        const bool write = command == QLatin1String("P");
+        if (endAtSvWrite && write && c == code(ItemSV))
+            engine->endSession([] {});
+        QString want = QStringLiteral("normal");
+        if (write && refused.contains(c)) {
+            want = QStringLiteral("nak");
+            readBackDue << c;
+        } else if (command == QLatin1String(" ") && readBackDue.removeOne(c)) {
+            want = QStringLiteral("silent");
+        }
+        if (want != fault && sim.ok(want + QStringLiteral(" 1")))
+            fault = want;
+    }
+
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            engine->Timer4_Timer();
+    }
+    // The controllers' values read in, as the start-up read or a re-read does.
+    void reRead(std::initializer_list<int> channels) {
+        for (int ch : channels) {
+            rig.t.ReRead_ch = int16_t(ch);
+            rig.t.Comm_state = 5;
+            tick();
+        }
+    }
+    // Ticks until no request waits in the mailbox or the write queue.
+    void settle() {
+        for (int i = 0; i < 50 && (rig.t.Comm_state != 1 || rig.w->writeQueue().waiting() > 0); ++i)
+            tick();
+    }
+    // The 28 setting values channel ch's controller holds (0 for a channel not on the line).
+    QList<int> controllerRow(int ch) {
+        QList<int> row;
+        for (int item = kFirstSetItem; item <= kLastSetItem; ++item)
+            row << (ch <= 2 ? int(sim.value(ch, code(item)).value_or(-1)) : 0);
+        return row;
+    }
+
+private:
+    QString fault = QStringLiteral("normal");
+    QStringList readBackDue; // refused codes whose read-back is still to come
+};
+
+} // namespace
+
+// An item Ch02's controller does not take (refused, its read-back silent) or never gets shows
+// what the controller holds, through a full poll round, and an all-channel Save writes that,
+// byte for byte, for every channel (zeros for a channel that never answered). The steps:
+//   copy        Ch01 copied to Ch02 in the setting-file window ("Move-->")
+//   busy        a re-read of Ch03 waits in the engine's mailbox, so the windows' writes queue
+//   keys 600    Ch02's SV set to 600 at its keys; the poll's re-read of Ch02 waits in the mailbox
+//   value N     N entered for Ch02's SV in the Setting display's value dialog
+//   types       Ch01's input type 7, Ch02's 5, as read
+//   no alarm    Ch02 without alarm function, as read at start
+//   transmit    SV 888 and P 45 ticked on the All-channels tab and transmitted
+//   load all    an all-channel file with Ch01's values for every channel loaded
+//   take back   the session ends while Ch02's series step waits for the engine
+//   end at SV   the session ends as Ch02's SV write goes out
+//   tick        one engine tick
+void TestWindowWrites::refusedCellsShowWhatTheControllerHolds_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("refused"); // codes Ch02 refuses to write
+    const QString sv = code(ItemSV), lock = code(ItemLOCK), input = code(ItemInput);
+    QTest::newRow("one copy") << QStringList{"copy"} << QStringList{sv, lock};
+    QTest::newRow("two copies, the mailbox free") << QStringList{"copy", "copy"} << QStringList{sv, lock};
+    QTest::newRow("two copies while another request waits")
+        << QStringList{"busy", "copy", "copy"} << QStringList{sv, lock};
+    QTest::newRow("a re-read of Ch02 while the copy waits")
+        << QStringList{"keys 600", "copy"} << QStringList{sv};
+    QTest::newRow("a transmission joins a waiting copy")
+        << QStringList{"types", "busy", "copy", "tick", "transmit"} << QStringList{input};
+    QTest::newRow("a value waits, then a copy")
+        << QStringList{"busy", "value 650", "copy"} << QStringList{sv};
+    QTest::newRow("a value alone") << QStringList{"value 651"} << QStringList{sv};
+    QTest::newRow("alarm items never sent") << QStringList{"no alarm", "copy"} << QStringList{};
+    QTest::newRow("a copy stopped part-way") << QStringList{"end at SV", "copy"} << QStringList{sv};
+    QTest::newRow("a transmission step taken back") << QStringList{"take back", "transmit"} << QStringList{};
+    QTest::newRow("an all-channel load, channels off-line") << QStringList{"load all"} << QStringList{sv};
 }
 
-void TestWindowWrites::settingFileCopyTwiceBeforeTheWrite() {
-    QFETCH(bool, mailboxBusy);
-    Rig rig;
+void TestWindowWrites::refusedCellsShowWhatTheControllerHolds() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, refused);
+    LineRig line;
+    QVERIFY2(line.start(), qPrintable(line.why));
+    Rig &rig = line.rig;
     SharedTables &t = rig.t;
-    FakeLine line;
-    RecordingHistory history;
-    Engine engine(t, line, *rig.w, *rig.store, history);
-    line.connected = {0, 1, 2};
-    line.set(1, ItemSV, 500); // what Ch02's controller holds, and the table with it
-    line.set(1, ItemLOCK, 1);
-    t.Para_data[1][ItemSV] = 500;
-    t.Para_data[1][ItemLOCK] = 1;
-    t.Para_data[0][ItemSV] = 777;
-    t.Para_data[0][ItemLOCK] = 3;
-    t.Para_data[0][ItemI] = 123; // taken by Ch02
-    line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
-        if (c.ch != 1)
-            return std::nullopt;
-        if (c.command == QLatin1Char('P') && (c.code == "0001" || c.code == "0012"))
-            return FakeLine::nak(c.ch, '2');
-        if (c.command == QLatin1Char(' ') && c.code == "0001")
-            return QString();
-        return std::nullopt;
-    };
-    std::array<int16_t, kLastSetItem - kFirstSetItem + 1> expected = settingRow(t, 0);
-    expected[ItemSV - kFirstSetItem] = 500;
-    expected[ItemLOCK - kFirstSetItem] = 1;
-
-    SubDisp_SaveLoad *window = rig.w->saveLoadWindow();
-    window->openFromMenu();
-    window->SaveLoad_CHname(1)->setCurrentIndex(1);
-    if (mailboxBusy) { // a write of Ch03 waits in the mailbox
-        t.Comm_state = 2;
-        t.Req_ch = 2;
-        t.Req_item = ItemSVHL;
-        t.Req_code = QString::fromLatin1(kParaCodeTable[ItemSVHL]);
+    line.refused = refused;
+    for (const QString &step : steps) {
+        if (step == "copy") {
+            rig.w->saveLoadWindow()->Command1_Click(SubDisp_SaveLoad::Move);
+        } else if (step == "busy") {
+            t.ReRead_ch = 2;
+            t.Comm_state = 5;
+        } else if (step == "keys 600") {
+            QVERIFY(line.sim.ok("key 1 0001 0258"));
+            t.ReRead_ch = 1;
+            t.Comm_state = 5;
+        } else if (step.startsWith("value ")) {
+            rig.w->settingView()->selectCommand()->setCurrentIndex(ItemSV - kFirstSetItem);
+            rig.w->settingView()->option1(0)->setChecked(true);
+            ModalWatch watch({[value = step.mid(6).toInt()](QDialog *d) {
+                auto *keys = qobject_cast<TenKeyDialog *>(d);
+                QVERIFY(keys);
+                for (const QChar c : QString::number(value))
+                    keys->digitButton(c.digitValue())->click();
+                keys->okButton()->click();
+            }});
+            rig.w->settingView()->row(1).Command_change->click();
+            QCOMPARE(watch.opened, QStringList{"Setting_Disp"});
+        } else if (step == "types") {
+            QVERIFY(line.sim.ok("set 0 0044 0007"));
+            QVERIFY(line.sim.ok("set 1 0044 0005"));
+            line.reRead({0, 1});
+        } else if (step == "no alarm") {
+            t.Opt3_data[1] = Opt3NoAlarm;
+        } else if (step == "transmit") {
+            AllChannelsTab *tab = rig.w->allChannelsTab();
+            t.Batch_data[ItemSV] = 888;
+            t.Batch_data[ItemP] = 45;
+            tab->Option_Check(ItemSV - kFirstSetItem)->setChecked(true);
+            tab->Option_Check(ItemP - kFirstSetItem)->setChecked(true);
+            tab->Command2(AllChannelsTab::Transmission)->click();
+        } else if (step == "load all") {
+            QByteArray bytes;
+            const QList<int> ch01 = line.controllerRow(0);
+            for (int ch = 0; ch < kChannels; ++ch)
+                bytes += channelFileBytes(ch01);
+            const QString file = rig.dir.filePath(QStringLiteral("in.dat"));
+            QVERIFY(writeAll(file, bytes));
+            rig.prompt.fileAnswers << file;
+            rig.w->allSaveLoadWindow()->Command1_Click(SubDisp_AllSaveLoad::Load);
+        } else if (step == "take back") {
+            line.takeBackAt = 1;
+        } else if (step == "end at SV") {
+            line.endAtSvWrite = true;
+        } else if (step == "tick") {
+            line.tick();
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
     }
-    window->Command1_Click(SubDisp_SaveLoad::Move);
-    window->Command1_Click(SubDisp_SaveLoad::Move);
-    QCOMPARE(rig.w->writeQueue().waiting(), mailboxBusy ? 1 : 0);
-    // Ch03's write, a poll step whose refresh posts Ch02's write, and Ch02's write.
-    for (int i = 0; i < (mailboxBusy ? 3 : 1); ++i)
-        engine.Timer4_Timer();
-    QCOMPARE(
-        line.countCalls([](const FakeLine::Call &c) { return c.ch == 1 && c.command == QLatin1Char('P'); }),
-        28);
+    line.settle();
     QCOMPARE(int(t.Comm_state), 1);
-    QCOMPARE(settingRow(t, 1), expected);
+    QCOMPARE(rig.w->writeQueue().waiting(), 0);
+    line.tick(21); // a poll round of the three channels
+    QCOMPARE(settingRow(t, 1), line.controllerRow(1));
 
-    window->SaveLoad_CHname(0)->setCurrentIndex(1);
-    const QString file = rig.dir.filePath(QStringLiteral("ch02.dat"));
+    QByteArray expected;
+    for (int ch = 0; ch < kChannels; ++ch)
+        expected += channelFileBytes(line.controllerRow(ch));
+    const QString file = rig.dir.filePath(QStringLiteral("all.dat"));
     rig.prompt.fileAnswers << file;
-    window->Command1_Click(SubDisp_SaveLoad::Save);
-    QCOMPARE(readAll(file), channelFileBytes(QList<int>(expected.cbegin(), expected.cend())));
+    rig.w->allSaveLoadWindow()->Command1_Click(SubDisp_AllSaveLoad::Save);
+    QCOMPARE(readAll(file), expected);
 }
 
 QTEST_MAIN(TestWindowWrites)
