@@ -121,11 +121,12 @@ void Poller::recoveryProbe(int ch) {
         // refusal or a spoiled reply would stay in error for good while answering every poll.)
         t.Retry_count[ch] = kRetryTicks;
     }
-    if (reply.isEmpty())
-        return;
+    if (!x.answered(reply))
+        return; // silence changes nothing
     t.NoReply_flag = 0;
     if (cls == ReplyClass::NoReply) {
-        t.NoReply_flag = -1; // a text that is no reply: the error text stays as it is
+        // A text that is no reply, or a reply spoiled on the line: the error text stays.
+        t.NoReply_flag = -1;
         return;
     }
     x.react(cls, reply, ch, ItemPV);

@@ -67,8 +67,10 @@ void SettingTransfer::Setdata_read() {
 void SettingTransfer::readChannel(int ch, int &progress) {
     SharedTables &t = x.tables();
     CoreUi &ui = x.ui();
-    // Presence probe: any text at all means something answers at this address.
-    if (x.transact(ch, cmd::Read, kNoCode, {}, kModeNormal).isEmpty()) {
+    // Presence probe: any reply at all means something answers at this address, a reply
+    // spoiled on the line included (the channel then goes into communication error at its
+    // first poll while its replies stay unreadable, and out of it as usual).
+    if (!x.answered(x.transact(ch, cmd::Read, kNoCode, {}, kModeNormal))) {
         t.NotConnect_flag[ch] = 1;
         progress += kStepsPerChannel;
         ui.splashProgress(progress, kProgressMaximum);
@@ -201,17 +203,17 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
         giveBack();
         // Each item sent but not taken is then read back in write order, and a value the
         // read-back brings replaces the earlier one. Read-backs go on past a refused or
-        // check-sum-error reply or an ACK without data (the channel still talks); the first
-        // that returns nothing ends them: the channel has gone silent, or its reply was garbled
-        // or cut on the line, which the component cannot tell from silence. The items not read
-        // back keep their earlier values.
+        // check-sum-error reply, an ACK without data or a reply spoiled on the line (garbled or
+        // cut): the channel still talks, and such an item keeps its earlier value as after a
+        // check-sum error. The first read-back that brings nothing at all ends them (the
+        // channel has gone silent): the items not read back keep their earlier values.
         for (std::size_t i = 0; i < N; ++i) {
             if (fate[i] != Fate::NotTaken)
                 continue;
             QString reply;
             const ReplyClass cls = x.exchange(w, cmd::Read, t.Para_code[order[i]], {}, kModeNormal, &reply);
             x.react(cls, reply, w, order[i]);
-            if (reply.isEmpty())
+            if (!x.answered(reply))
                 break;
         }
     }

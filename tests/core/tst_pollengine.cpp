@@ -173,18 +173,22 @@ private slots:
 
     // A probe that is not answered positively (refused, spoiled or silent) leaves the channel
     // in error and counts it down again: while its polls are answered, the third recovery tick
-    // after it probes again, and a positive probe ends the error.
+    // after it probes again, and a positive probe ends the error. A text that is no reply, or a
+    // reply spoiled on the line, keeps the error text up (NoReply_flag); silence changes nothing.
     void probeNotPositive_data() {
-        QTest::addColumn<QString>("reply"); // "nak", "checksum", "garbled" or "" (none)
+        QTest::addColumn<QString>("reply"); // "nak", "checksum", "garbled", "spoiled" or "" (none)
         QTest::addColumn<QString>("kind");  // the history entry it writes, "-" none
-        QTest::newRow("negative") << "nak" << "NAK";
-        QTest::newRow("check-sum error") << "checksum" << "CHKSUM";
-        QTest::newRow("garbled") << "garbled" << "-";
-        QTest::newRow("no reply") << "" << "-";
+        QTest::addColumn<int>("noReply");   // NoReply_flag after the probe
+        QTest::newRow("negative") << "nak" << "NAK" << 0;
+        QTest::newRow("check-sum error") << "checksum" << "CHKSUM" << 0;
+        QTest::newRow("garbled") << "garbled" << "-" << -1;
+        QTest::newRow("spoiled on the line") << "spoiled" << "-" << -1;
+        QTest::newRow("no reply") << "" << "-" << 0;
     }
     void probeNotPositive() {
         QFETCH(QString, reply);
         QFETCH(QString, kind);
+        QFETCH(int, noReply);
         EngineRig rig;
         rig.connectOnly({0});
         rig.line.connected.remove(0);
@@ -200,12 +204,15 @@ private slots:
                 return FakeLine::nak(c.ch);
             if (reply == "checksum")
                 return FakeLine::checksum(c.ch);
+            if (reply == "spoiled")
+                return FakeLine::spoiled();
             return reply == "garbled" ? QStringLiteral("?!") : QString();
         };
         int mark = rig.line.calls.size();
         for (int i = 0; i < 3; ++i)
             rig.engine.Timer5_Timer();
         QCOMPARE(rig.line.calls.size(), mark + 1); // the probe
+        QCOMPARE(int(rig.t.NoReply_flag), noReply);
         QCOMPARE(int(rig.t.CommErr_flag[0]), 1);
         QCOMPARE(int(rig.t.Retry_count[0]), 3);
         QCOMPARE(rig.history.count("NAK", 0), kind == "NAK" ? 1 : 0);

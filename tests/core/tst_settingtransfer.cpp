@@ -91,11 +91,16 @@ private slots:
     }
 
     // The start-up read's replies follow the standard reactions; the three refused extended
-    // reads in a row are one refusal of the channel (one "NAK" entry).
+    // reads in a row are one refusal of the channel (one "NAK" entry). A presence probe whose
+    // reply is spoiled on the line finds the channel present.
     void startupReadRefusals() {
         EngineRig rig;
-        rig.line.connected.insert(0);
+        rig.line.connected = {0, 1, 2};
         rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.ch == 1)
+                return FakeLine::spoiled();
+            if (c.ch == 2)
+                return std::nullopt;
             if (c.command == QLatin1Char('a'))
                 return FakeLine::nak(c.ch, '3');
             if (c.code == "0006")
@@ -107,9 +112,12 @@ private slots:
         rig.engine.settingTransfer().Setdata_read();
         QCOMPARE(rig.history.count("NAK", 0), 1);
         QCOMPARE(rig.history.count("CHKSUM", 0), 1);
+        QCOMPARE(rig.history.entries.size(), 2);
         QVERIFY(rig.ui.commErrorText);
         QCOMPARE(int(rig.t.NotConnect_flag[0]), 0);
-        QCOMPARE(rig.line.calls.size(), 95 + 40);
+        QCOMPARE(int(rig.t.NotConnect_flag[1]), 0);
+        QCOMPARE(int(rig.t.NotConnect_flag[3]), 1);
+        QCOMPARE(rig.line.calls.size(), 95 + 3 * 40);
     }
 
     void writeOrder28_data() {
@@ -198,8 +206,9 @@ private slots:
     // A multi-item write goes on after an item that is not taken, then reads back each such
     // item, so that the cell holds the controller's value and not the refused one. A read-back
     // that brings no value leaves the cell's earlier value (the one before the window filled
-    // the row); a read-back without any reply (silence, or a reply the component could not
-    // read) ends the read-backs, and the items not read back get their earlier values too.
+    // the row); a read-back without any reply (silence) ends the read-backs, and the items not
+    // read back get their earlier values too. A reply spoiled on the line is a reply: the
+    // read-backs go on.
     void multiWriteNotTaken_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("svWrite"); // the reply to the write of SV: nak, key, checksum, none
@@ -216,9 +225,7 @@ private slots:
         QTest::newRow("no reply, read-back silent too") << 3 << "none" << "none" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("refused, read-back refused") << 3 << "nak" << "nak" << QStringList{sv, p} << 300 << 25 << 2;
         QTest::newRow("refused, read-back check-sum error") << 3 << "nak" << "checksum" << QStringList{sv, p} << 300 << 25 << 1;
-        // The component returns nothing for a reply it cannot read (garbled or cut): on the line
-        // such a read-back looks like silence and ends the read-backs.
-        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv} << 300 << 15 << 1;
+        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv, p} << 300 << 25 << 1;
         QTest::newRow("refused, read-back without data") << 3 << "nak" << "nodata" << QStringList{sv, p} << 300 << 25 << 1;
         QTest::newRow("refused, read-back silent") << 3 << "nak" << "none" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("ticked write, refused") << 4 << "nak" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
@@ -261,7 +268,7 @@ private slots:
             if (reply == "checksum")
                 return FakeLine::checksum(c.ch);
             if (reply == "garbled")
-                return QString(); // what the component makes of it
+                return FakeLine::spoiled();
             if (reply == "nodata")
                 return FakeLine::ack(c.ch);
             return QString();
