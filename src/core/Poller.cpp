@@ -54,8 +54,10 @@ void Poller::advanceCursor() {
     for (int step = 0; step < kChannels; ++step) {
         if (++t.Poll_ch >= kChannels) {
             t.Poll_ch = 0;
-            if (++t.Poll_phase >= kPhases)
+            if (++t.Poll_phase >= kPhases) {
                 t.Poll_phase = 0;
+                ++roundsDone;
+            }
         }
         if (t.NotConnect_flag[t.Poll_ch] != 1)
             return;

@@ -34,6 +34,18 @@ void replacingWaitingWrite(SharedTables &t, int ch, int item = -1) {
 
 SettingTransfer::SettingTransfer(Exchange &exchange) : x(exchange), access(AccessCode::load()) {}
 
+uint64_t SettingTransfer::startupItems(bool extended) {
+    uint64_t items = 0;
+    for (int item = 0; item <= kLastSetItem; ++item)
+        if (extended || item < ItemModel || item > Item9)
+            items |= uint64_t{1} << item;
+    return items;
+}
+
+uint64_t SettingTransfer::startupAsked(int ch) const {
+    return validChannel(ch) ? asked[ch] : 0;
+}
+
 bool SettingTransfer::isAlarmItem(int item) {
     switch (item) {
     case 16: case 17: case 18: case 27: case 28: case 29: case 33: case 36: return true;
@@ -67,6 +79,10 @@ void SettingTransfer::Setdata_read() {
 void SettingTransfer::readChannel(int ch, int &progress) {
     SharedTables &t = x.tables();
     CoreUi &ui = x.ui();
+    // What the channel's instrument confirmed before counts no more: each item has a value
+    // again once it is answered.
+    t.unconfirm(ch);
+    asked[ch] = 0;
     // Presence probe: any reply at all means something answers at this address, a reply
     // spoiled on the line included (the channel then goes into communication error at its
     // first poll while its replies stay unreadable, and out of it as usual).
@@ -77,6 +93,7 @@ void SettingTransfer::readChannel(int ch, int &progress) {
         return;
     }
     t.NotConnect_flag[ch] = 0;
+    asked[ch] = startupItems(access.valid());
 
     if (access.valid()) {
         x.write(ch, cmd::Write, kNoCode, access.value(), kModeStartupRead);

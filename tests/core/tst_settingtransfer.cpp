@@ -92,10 +92,14 @@ private slots:
 
     // The start-up read's replies follow the standard reactions; the three refused extended
     // reads in a row are one refusal of the channel (one "NAK" entry). A presence probe whose
-    // reply is spoiled on the line finds the channel present.
+    // reply is spoiled on the line finds the channel present. The values confirmed before the
+    // read count no more: only the items answered now have one.
     void startupReadRefusals() {
         EngineRig rig;
         rig.line.connected = {0, 1, 2};
+        for (int ch = 0; ch < kChannels; ++ch)
+            for (int item = 0; item <= kLastSetItem; ++item)
+                rig.t.confirm(ch, item, 1);
         rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
             if (c.ch == 1)
                 return FakeLine::spoiled();
@@ -118,6 +122,14 @@ private slots:
         QCOMPARE(int(rig.t.NotConnect_flag[1]), 0);
         QCOMPARE(int(rig.t.NotConnect_flag[3]), 1);
         QCOMPARE(rig.line.calls.size(), 95 + 3 * 40);
+        const uint64_t all = SettingTransfer::startupItems(true);
+        const uint64_t refused =
+            (1u << ItemModel) | (1u << ItemOpt3) | (1u << Item9) | (1u << ItemI) | (1u << ItemD);
+        const QList<uint64_t> confirmed = {all & ~refused, 0, all, 0};
+        for (int ch = 0; ch < 4; ++ch) {
+            QCOMPARE(rig.t.Confirmed_mask[ch], confirmed[ch]);
+            QCOMPARE(rig.engine.settingTransfer().startupAsked(ch), ch < 3 ? all : 0);
+        }
     }
 
     void writeOrder28_data() {
