@@ -39,8 +39,8 @@ int storedNumber(const SettingsStore &store, const char *name, const char *defau
 
 Engine::Engine(SharedTables &tables, velmor::Velmorcomm &comm, CoreUi &ui, SettingsStore &store,
                HistorySink &history, QObject *parent)
-    : QObject(parent), t(tables), ui(ui), store(store), x(tables, comm, ui, history), port(x, store),
-      poll(x), transfer(x) {
+    : QObject(parent), t(tables), ui(ui), store(store), x(tables, comm, ui, history), port(x, store), poll(x),
+      transfer(x), reask(x, transfer) {
     setIntervals(EngineIntervals{});
     // A tick that is due (the previous one outlasted the interval) runs at once, without
     // waiting for a coarse timer's slack.
@@ -183,7 +183,8 @@ void Engine::runState(int state) {
         startupState();
         break;
     case 1:
-        poll.Data_read();
+        if (!reask.step(poll.rounds()))
+            poll.Data_read();
         ui.SelectDispItem();
         break;
     case 2:

@@ -1,6 +1,8 @@
 // The poll engine: a state machine driven by the 1 ms main-loop timer (Timer4). Each tick
 // does the work of one state, read once when the tick starts:
-//   0 start-up read and start of the main window, 1 one poll step and one refresh,
+//   0 start-up read and start of the main window, 1 one poll step (or, once per poll round
+//   while the start-up read left an item without value, one exchange asking it again: see
+//   Reask) and one refresh,
 //   2 write one item and read it back, 3 write the 28 setting items of Req_ch,
 //   4 write the ticked All-channels items to Req_ch, 5 re-read the setting items of
 //   ReRead_ch, 6 wait for the port.
@@ -19,6 +21,7 @@
 #include "Exchange.h"
 #include "Poller.h"
 #include "PortSetup.h"
+#include "Reask.h"
 #include "SettingTransfer.h"
 
 #include <QObject>
@@ -141,6 +144,7 @@ private:
     PortSetup port;
     Poller poll;
     SettingTransfer transfer;
+    Reask reask;
     QTimer timer3, timer4, timer5, timer6;
 
     bool inTick = false;

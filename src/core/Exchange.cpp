@@ -54,6 +54,10 @@ QString Exchange::transact(int ch, char16_t command, const QString &code, const 
     return link.Transact(address, subAddress, command_, code_, data_, mode);
 }
 
+bool Exchange::answered(const QString &reply) const {
+    return !reply.isEmpty() || link.ReplySpoiled();
+}
+
 ReplyClass Exchange::exchange(int ch, char16_t command, const QString &code, const QString &data,
                               int16_t mode, QString *reply) {
     const QString r = transact(ch, command, code, data, mode);

@@ -85,6 +85,11 @@ public:
     QString transact(int ch, char16_t command, const QString &code, const QString &data,
                      int16_t mode);
 
+    // The instrument asked by the last transact answered: it returned a reply text, or the
+    // reply came spoiled on the line (garbled or cut: the component returns nothing for it,
+    // see Velmorcomm::ReplySpoiled). Silence and nothing sent are no answer.
+    bool answered(const QString &reply) const;
+
     // The common exchange: transact, then NoReply_flag = 0, then the class of the reply.
     ReplyClass exchange(int ch, char16_t command, const QString &code, const QString &data,
                         int16_t mode, QString *reply = nullptr);

@@ -54,8 +54,10 @@ void Poller::advanceCursor() {
     for (int step = 0; step < kChannels; ++step) {
         if (++t.Poll_ch >= kChannels) {
             t.Poll_ch = 0;
-            if (++t.Poll_phase >= kPhases)
+            if (++t.Poll_phase >= kPhases) {
                 t.Poll_phase = 0;
+                ++roundsDone;
+            }
         }
         if (t.NotConnect_flag[t.Poll_ch] != 1)
             return;
@@ -121,11 +123,12 @@ void Poller::recoveryProbe(int ch) {
         // refusal or a spoiled reply would stay in error for good while answering every poll.)
         t.Retry_count[ch] = kRetryTicks;
     }
-    if (reply.isEmpty())
-        return;
+    if (!x.answered(reply))
+        return; // silence changes nothing
     t.NoReply_flag = 0;
     if (cls == ReplyClass::NoReply) {
-        t.NoReply_flag = -1; // a text that is no reply: the error text stays as it is
+        // A text that is no reply, or a reply spoiled on the line: the error text stays.
+        t.NoReply_flag = -1;
         return;
     }
     x.react(cls, reply, ch, ItemPV);

@@ -7,6 +7,7 @@
 // polls are answered again, ends the error.
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
 namespace zdk {
@@ -38,12 +39,17 @@ public:
     // the count again.
     void recoveryTick();
 
+    // Poll rounds completed: the cursor has walked all seven phases over the connected
+    // channels and starts over this many times.
+    quint64 rounds() const { return roundsDone; }
+
 private:
     void commErrorEpisode(int ch);
     void recoveryProbe(int ch);
     void advanceCursor();
 
     Exchange &x;
+    quint64 roundsDone = 0;
 };
 
 } // namespace zdk

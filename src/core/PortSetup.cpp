@@ -90,6 +90,10 @@ QString PortSetup::addressSearch() {
     // With Found_flag set the probe of &H20 comes first as always; when nothing answers there,
     // the rest of the range is searched as on a first search. (Probing &H20 alone would lose,
     // until the next start, an instrument beyond it whose first answer was spoiled on the line.)
+    // A reply spoiled on the line (garbled or cut: the component returns nothing and says so,
+    // Velmorcomm::ReplySpoiled) counts as none here: the search goes on to the next address.
+    // The search succeeds only on a positive reply, which a spoiled one never is; stopping at
+    // it would fail a search that the next instrument on the line can still make succeed.
     for (int ch = 1; reply.isEmpty() && ch < kChannels; ++ch) {
         reply = x.transact(ch, cmd::Read, code, {}, kModeNormal);
         if (!reply.isEmpty())

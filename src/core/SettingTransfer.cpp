@@ -40,6 +40,18 @@ void replacingWaitingWrite(SharedTables &t, int ch, int item = -1) {
 
 SettingTransfer::SettingTransfer(Exchange &exchange) : x(exchange), access(AccessCode::load()) {}
 
+uint64_t SettingTransfer::startupItems(bool extended) {
+    uint64_t items = 0;
+    for (int item = 0; item <= kLastSetItem; ++item)
+        if (extended || item < ItemModel || item > Item9)
+            items |= uint64_t{1} << item;
+    return items;
+}
+
+uint64_t SettingTransfer::startupAsked(int ch) const {
+    return validChannel(ch) ? asked[ch] : 0;
+}
+
 bool SettingTransfer::isAlarmItem(int item) {
     switch (item) {
     case 16: case 17: case 18: case 27: case 28: case 29: case 33: case 36: return true;
@@ -73,14 +85,21 @@ void SettingTransfer::Setdata_read() {
 void SettingTransfer::readChannel(int ch, int &progress) {
     SharedTables &t = x.tables();
     CoreUi &ui = x.ui();
-    // Presence probe: any text at all means something answers at this address.
-    if (x.transact(ch, cmd::Read, kNoCode, {}, kModeNormal).isEmpty()) {
+    // What the channel's instrument confirmed before counts no more: each item has a value
+    // again once it is answered.
+    t.unconfirm(ch);
+    asked[ch] = 0;
+    // Presence probe: any reply at all means something answers at this address, a reply
+    // spoiled on the line included (the channel then goes into communication error at its
+    // first poll while its replies stay unreadable, and out of it as usual).
+    if (!x.answered(x.transact(ch, cmd::Read, kNoCode, {}, kModeNormal))) {
         t.NotConnect_flag[ch] = 1;
         progress += kStepsPerChannel;
         ui.splashProgress(progress, kProgressMaximum);
         return;
     }
     t.NotConnect_flag[ch] = 0;
+    asked[ch] = startupItems(access.valid());
 
     if (access.valid()) {
         x.write(ch, cmd::Write, kNoCode, access.value(), kModeStartupRead);
@@ -225,17 +244,17 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
         }
         // Each item sent but not taken is then read back in write order, and a value the
         // read-back brings replaces the earlier one. Read-backs go on past a refused or
-        // check-sum-error reply or an ACK without data (the channel still talks); the first
-        // that returns nothing ends them: the channel has gone silent, or its reply was garbled
-        // or cut on the line, which the component cannot tell from silence. The items not read
-        // back keep their earlier values.
+        // check-sum-error reply, an ACK without data or a reply spoiled on the line (garbled or
+        // cut): the channel still talks, and such an item keeps its earlier value as after a
+        // check-sum error. The first read-back that brings nothing at all ends them (the
+        // channel has gone silent): the items not read back keep their earlier values.
         for (std::size_t i = 0; i < N; ++i) {
             if (fate[i] != Fate::NotTaken)
                 continue;
             QString reply;
             const ReplyClass cls = x.exchange(w, cmd::Read, t.Para_code[order[i]], {}, kModeNormal, &reply);
             x.react(cls, reply, w, order[i]);
-            if (reply.isEmpty())
+            if (!x.answered(reply))
                 break;
         }
     }

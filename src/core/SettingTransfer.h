@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AccessCode.h"
+#include "SharedData.h"
 
 #include <QString>
 #include <array>
@@ -20,7 +21,6 @@ inline constexpr int16_t kStateWriteAll = 3;    // its 28 setting items
 inline constexpr int16_t kStateWriteTicked = 4; // the items ticked on the All-channels tab
 
 class Exchange;
-struct SharedTables;
 
 class SettingTransfer {
 public:
@@ -55,8 +55,16 @@ public:
     void setLineLostHandler(std::function<void()> handler) { onLineLost = std::move(handler); }
 
     // State 0: reads every value of every channel (or fills the demonstration values) and
-    // fixes NotConnect_flag.
+    // fixes NotConnect_flag. Each channel's confirmed values are forgotten as its read begins
+    // (SharedTables::unconfirm); an item that brings no value has none until it is answered
+    // (asked again by Reask, or read by a poll, a re-read or a write).
     void Setdata_read();
+    // Bit `item` set for each item the last start-up read of channel ch asked: items 0..6 and
+    // 10..37 of an answering channel, and the extended items 7..9 when the access code was
+    // valid; 0 for a channel that did not answer (or before the read).
+    uint64_t startupAsked(int ch) const;
+    // The items a start-up read asks of an answering channel, with or without the extended ones.
+    static uint64_t startupItems(bool extended);
     // State 5: re-reads the 28 setting items of ReRead_ch.
     void ReadPara_setflg();
     // State 2: writes the item of the request to Req_ch and reads it back into its cell. The
@@ -95,6 +103,7 @@ private:
 
     Exchange &x;
     AccessCode access;
+    PerChannel<uint64_t> asked{};
     bool accessProblemShown = false;
     std::function<void()> onKeyOperation;
     std::function<void()> onLineLost;

@@ -41,6 +41,16 @@ bool asciiBytes(const QString &text, QByteArray &out) {
     return true;
 }
 
+// The bytes hold the beginning of a reply from this address: a reply kind, then the address.
+bool beginsReplyFrom(QByteArrayView bytes, char address) {
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if ((c == wire::kAck || c == wire::kNak || c == wire::kEsc) && bytes[i + 1] == address)
+            return true;
+    }
+    return false;
+}
+
 bool replyAnswers(const ReplyFrame &reply, const RequestFrame &request) {
     if (reply.address != request.address)
         return false;
@@ -56,6 +66,7 @@ struct Velmorcomm::Impl {
     int timeoutMs = kDefaultTimeoutMs;
     bool enabled = true;
     bool lost = false;
+    bool spoiled = false; // the last exchange's reply came but made no frame
     std::function<void()> waitHook;
     PortFault fault = PortFault::None;
     QString faultText;
@@ -162,32 +173,48 @@ QString Velmorcomm::Impl::exchange(const QByteArray &frame, const RequestFrame &
     }
     hookTurn();
 
+    // Bytes that make no frame are dropped; those that begin a reply from the address asked
+    // (a garbled or cut reply) tell that the instrument did answer. Complete frames that answer
+    // something else (another address, an earlier request) tell nothing of this instrument.
+    auto dropJunk = [&](qsizetype count) {
+        if (count > 0 && beginsReplyFrom(port.read(count), request.address))
+            spoiled = true;
+    };
     for (;;) {
         const QByteArray pending = port.peek(port.bytesAvailable());
         const ScanResult found = FrameCodec::scanReply(pending);
         switch (found.status) {
         case ScanStatus::Frame: {
-            const QByteArray bytes = port.read(found.start + found.length).sliced(found.start);
+            dropJunk(found.start);
+            const QByteArray bytes = port.read(found.length);
             const auto reply = FrameCodec::decodeReply(bytes);
-            if (reply && replyAnswers(*reply, request))
+            if (reply && replyAnswers(*reply, request)) {
+                spoiled = false;
                 return QString::fromLatin1(bytes);
+            }
             continue; // a stray frame (another address, a late reply): look further
         }
         case ScanStatus::BadChecksum: {
-            const QByteArray bytes = port.read(found.start + found.length).sliced(found.start);
-            if (bytes.at(1) == request.address)
+            dropJunk(found.start);
+            const QByteArray bytes = port.read(found.length);
+            if (bytes.at(1) == request.address) {
+                spoiled = false;
                 return QString::fromLatin1(QByteArray(1, wire::kEsc) + request.address + wire::kStatusOk);
+            }
             continue;
         }
         case ScanStatus::Partial:
-            port.read(found.start); // junk before the frame start
+            dropJunk(found.start); // junk before the frame start
             break;
         case ScanStatus::None:
-            port.read(pending.size());
+            dropJunk(pending.size());
             break;
         }
         if (!waitFor(true)) {
             checkLine(); // time-out, or the line went away
+            // A frame begun and never ended (a reply cut short) is what is left.
+            if (port.isOpen() && beginsReplyFrom(port.peek(port.bytesAvailable()), request.address))
+                spoiled = true;
             return {};
         }
     }
@@ -202,6 +229,7 @@ Velmorcomm::~Velmorcomm() {
 QString Velmorcomm::Transact(QString &address, QString &subAddress, QString &command, QString &code,
                              QString &data, int16_t mode) {
     Q_UNUSED(mode) // the same frame serves every mode
+    d->spoiled = false;
     RequestFrame request;
     if (!oneChar(address, request.address) || !oneChar(subAddress, request.subAddress) ||
         !oneChar(command, request.command) || !asciiBytes(code.toUpper(), request.code) ||
@@ -290,6 +318,10 @@ void Velmorcomm::PortOpen() {
                : d->port.error() == QSerialPort::DeviceNotFoundError ? PortFault::NoSuchDevice
                                                                       : PortFault::OpenFailed;
     d->faultText = d->port.errorString();
+}
+
+bool Velmorcomm::ReplySpoiled() const {
+    return d->spoiled;
 }
 
 bool Velmorcomm::LineLost() const {

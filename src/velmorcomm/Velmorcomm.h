@@ -50,6 +50,11 @@ public:
     // in upper case).
     virtual QString Transact(QString &address, QString &subAddress, QString &command, QString &code,
                              QString &data, int16_t mode);
+    // The last Transact returned "" although the instrument asked did answer: bytes came that
+    // begin a reply from its address (a reply kind followed by the address) but make no frame,
+    // the reply garbled or cut on the line. False after any other Transact: a reply returned,
+    // silence, noise or frames of other addresses or earlier requests only, nothing sent.
+    virtual bool ReplySpoiled() const;
     // Field 1 of a positive reply: its data as four upper-case hexadecimal digits; "" for any
     // other reply, any other field, or a reply without such data.
     virtual QString ReplyData(const QString &reply, int field);

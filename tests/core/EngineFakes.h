@@ -135,6 +135,7 @@ public:
     // What the last PortOpen reports.
     velmor::PortFault openFault = velmor::PortFault::None;
     QString openFaultText;
+    bool lastSpoiled = false;
 
     static QString ack(int ch, const QString &data = {}) {
         return QString(QChar(velmor::kReplyPositive)) + QChar(0x20 + ch) + QLatin1Char('0') + data;
@@ -143,16 +144,22 @@ public:
         return QString(QChar(velmor::kReplyNegative)) + QChar(0x20 + ch) + QLatin1Char(status);
     }
     static QString checksum(int ch) { return QString(QChar(velmor::kReplyChecksum)) + QChar(0x20 + ch); }
+    // A script's reply garbled or cut on the line: Transact returns "" and ReplySpoiled() is
+    // true, as the component does.
+    static QString spoiled() { return QStringLiteral("<spoiled>"); }
 
     QString Transact(QString &address, QString &, QString &command, QString &code, QString &data,
                      int16_t mode) override {
         const Call c{address.at(0).unicode() - 0x20, command.at(0), code, data, mode};
         calls << c;
+        lastSpoiled = false;
         if (onTransact)
             onTransact(c);
         if (script)
-            if (std::optional<QString> r = script(c))
-                return *r;
+            if (std::optional<QString> r = script(c)) {
+                lastSpoiled = *r == spoiled();
+                return lastSpoiled ? QString() : *r;
+            }
         if (!connected.contains(c.ch))
             return {};
         if (c.command == QLatin1Char('P') || c.command == QLatin1Char('q')) {
@@ -162,6 +169,7 @@ public:
         }
         return ack(c.ch, hex4(values.value({c.ch, c.code}, 0)));
     }
+    bool ReplySpoiled() const override { return lastSpoiled; }
     QString ReplyData(const QString &reply, int) override {
         return reply.startsWith(QChar(velmor::kReplyPositive)) ? reply.mid(3, 4) : QString();
     }

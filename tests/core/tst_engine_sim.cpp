@@ -223,18 +223,21 @@ private slots:
 
     // Read-backs of a 28-item write on the line: the controller refuses alarm type 20 and lock
     // 9 (outside their choices), and both are read back in write order. A read-back reply
-    // spoiled on the line reaches the monitor as nothing at all, as silence would: the
-    // read-backs end there, and both items show again what the controller last confirmed.
+    // spoiled on the line (garbled) brings no value but shows that the controller still talks:
+    // the read-backs go on. A silent one ends them. An item whose read-back brings no value
+    // shows again what the controller last confirmed.
     void multiWriteReadBacks_data() {
-        QTest::addColumn<bool>("garbled");
+        QTest::addColumn<QString>("fault"); // on the line for the first read-back only
         QTest::addColumn<QStringList>("readBacks");
         QTest::addColumn<int>("alarmType");
         QTest::addColumn<int>("lock");
-        QTest::newRow("answered") << false << QStringList{"2 _ 0023 - ACK", "2 _ 0012 - ACK"} << 5 << 1;
-        QTest::newRow("first read-back garbled") << true << QStringList{"2 _ 0023 - ACK"} << 3 << 2;
+        QTest::newRow("answered") << "normal" << QStringList{"2 _ 0023 - ACK", "2 _ 0012 - ACK"} << 5 << 1;
+        QTest::newRow("first read-back garbled")
+            << "garble" << QStringList{"2 _ 0023 - ACK", "2 _ 0012 - ACK"} << 3 << 1;
+        QTest::newRow("first read-back silent") << "silent" << QStringList{"2 _ 0023 - NONE"} << 3 << 2;
     }
     void multiWriteReadBacks() {
-        QFETCH(bool, garbled);
+        QFETCH(QString, fault);
         QFETCH(QStringList, readBacks);
         QFETCH(int, alarmType);
         QFETCH(int, lock);
@@ -248,8 +251,10 @@ private slots:
         rig.t.Para_data[2][ItemA1ACT] = 20;
         rig.t.Para_data[2][ItemLOCK] = 9;
         rig.comm.beforeTransact = [&](const QString &command, const QString &c) {
-            if (garbled && command == QLatin1String(" ") && c == code(ItemA1ACT))
-                QVERIFY(rig.sim.ok("garble 2"));
+            if (command == QLatin1String(" ") && c == code(ItemA1ACT))
+                QVERIFY(rig.sim.ok(fault + " 2"));
+            else if (command == QLatin1String(" ") && c == code(ItemLOCK))
+                QVERIFY(rig.sim.ok("normal 2"));
         };
         postSeriesWrite(rig.t, 3, 2);
         const int mark = rig.mark();
@@ -257,7 +262,7 @@ private slots:
         const QList<SimExchange> seen = rig.since(mark);
         QCOMPARE(seen.size(), 28 + readBacks.size());
         QCOMPARE(SimRig::text(seen.mid(28)), readBacks);
-        QCOMPARE(seen.last().fault, garbled ? QStringLiteral("garble") : QStringLiteral("normal"));
+        QCOMPARE(seen[28].fault, fault);
         QCOMPARE(int(rig.t.Para_data[2][ItemA1ACT]), alarmType);
         QCOMPARE(int(rig.t.Para_data[2][ItemLOCK]), lock);
     }

@@ -19,6 +19,48 @@ QStringList pollTrace(const QVector<FakeLine::Call> &calls) {
         out << QStringLiteral("%1:%2").arg(c.ch).arg(c.code);
     return out;
 }
+
+// Channels 0 and 2 answer; the start-up read runs (the script may spoil some of its replies),
+// with every value confirmed beforehand, as if from an earlier read. Returns the index of the
+// first poll exchange.
+int startRead(EngineRig &rig) {
+    rig.line.connected = {0, 2};
+    for (int ch = 0; ch < kChannels; ++ch)
+        for (int item = 0; item <= kLastSetItem; ++item)
+            rig.t.confirm(ch, item, 1);
+    rig.t.Comm_state = 0;
+    rig.tick();
+    return rig.line.calls.size() - 1;
+}
+
+// The first ask of `item` from channel ch (the start-up read's) is refused.
+void refuseFirstAsk(EngineRig &rig, int ch, int item, QChar command = QLatin1Char(' ')) {
+    rig.line.script = [refuse = true, ch, item,
+                       command](const FakeLine::Call &c) mutable -> std::optional<QString> {
+        if (!refuse || c.ch != ch || c.command != command || c.code != code(item))
+            return std::nullopt;
+        refuse = false;
+        return FakeLine::nak(c.ch, '4');
+    };
+}
+
+// The exchanges from `first` on that are not the next poll step of channels 0 and 2, as
+// "rounds:ch command code": the poll rounds completed before each.
+QStringList notPolls(const QVector<FakeLine::Call> &calls, int first, int *polls = nullptr) {
+    QStringList out;
+    int k = 0;
+    for (const FakeLine::Call &c : calls.mid(first)) {
+        const int ch = k % 2 ? 2 : 0;
+        const int item = Poller::kPhaseItems[(k / 2) % 7];
+        if (c.ch == ch && c.command == QLatin1Char(' ') && c.code == code(item))
+            ++k;
+        else
+            out << QStringLiteral("%1:%2%3%4").arg(k / 14).arg(c.ch).arg(c.command).arg(c.code);
+    }
+    if (polls)
+        *polls = k;
+    return out;
+}
 } // namespace
 
 class TstPollEngine : public QObject {
@@ -173,18 +215,22 @@ private slots:
 
     // A probe that is not answered positively (refused, spoiled or silent) leaves the channel
     // in error and counts it down again: while its polls are answered, the third recovery tick
-    // after it probes again, and a positive probe ends the error.
+    // after it probes again, and a positive probe ends the error. A text that is no reply, or a
+    // reply spoiled on the line, keeps the error text up (NoReply_flag); silence changes nothing.
     void probeNotPositive_data() {
-        QTest::addColumn<QString>("reply"); // "nak", "checksum", "garbled" or "" (none)
+        QTest::addColumn<QString>("reply"); // "nak", "checksum", "garbled", "spoiled" or "" (none)
         QTest::addColumn<QString>("kind");  // the history entry it writes, "-" none
-        QTest::newRow("negative") << "nak" << "NAK";
-        QTest::newRow("check-sum error") << "checksum" << "CHKSUM";
-        QTest::newRow("garbled") << "garbled" << "-";
-        QTest::newRow("no reply") << "" << "-";
+        QTest::addColumn<int>("noReply");   // NoReply_flag after the probe
+        QTest::newRow("negative") << "nak" << "NAK" << 0;
+        QTest::newRow("check-sum error") << "checksum" << "CHKSUM" << 0;
+        QTest::newRow("garbled") << "garbled" << "-" << -1;
+        QTest::newRow("spoiled on the line") << "spoiled" << "-" << -1;
+        QTest::newRow("no reply") << "" << "-" << 0;
     }
     void probeNotPositive() {
         QFETCH(QString, reply);
         QFETCH(QString, kind);
+        QFETCH(int, noReply);
         EngineRig rig;
         rig.connectOnly({0});
         rig.line.connected.remove(0);
@@ -200,12 +246,15 @@ private slots:
                 return FakeLine::nak(c.ch);
             if (reply == "checksum")
                 return FakeLine::checksum(c.ch);
+            if (reply == "spoiled")
+                return FakeLine::spoiled();
             return reply == "garbled" ? QStringLiteral("?!") : QString();
         };
         int mark = rig.line.calls.size();
         for (int i = 0; i < 3; ++i)
             rig.engine.Timer5_Timer();
         QCOMPARE(rig.line.calls.size(), mark + 1); // the probe
+        QCOMPARE(int(rig.t.NoReply_flag), noReply);
         QCOMPARE(int(rig.t.CommErr_flag[0]), 1);
         QCOMPARE(int(rig.t.Retry_count[0]), 3);
         QCOMPARE(rig.history.count("NAK", 0), kind == "NAK" ? 1 : 0);
@@ -356,6 +405,136 @@ private slots:
         QCOMPARE(int(rig.t.ReRead_flag), reReadFlag);
         QCOMPARE(rig.history.count("NAK"), status == '5' ? 0 : 1);
         QCOMPARE(int(rig.t.Comm_state), 1);
+    }
+
+    // Items of the start-up read that brought no value are asked again, one per poll round in
+    // place of a poll step, in turn over the channels, until they bring one; an extended item
+    // with the access-code write before it and the closing write after, one exchange a tick.
+    // Nothing missing costs nothing; an item that never answers costs one step a round. Items
+    // the polls read (option word 1, AT) are answered by them and not asked again.
+    void reaskPace_data() {
+        QTest::addColumn<QStringList>("spoilt"); // "ch:code" whose reply is spoilt
+        QTest::addColumn<QString>("reply");      // nak, checksum, garbled or silent
+        QTest::addColumn<int>("times");          // how many asks are spoilt (1: the start-up read's); -1 all
+        QTest::addColumn<QStringList>("asked");  // exchanges besides the polls (rounds:ch cmd code)
+        QTest::addColumn<int>("entries");        // history entries of the refusals
+        QTest::newRow("nothing missing") << QStringList{} << "nak" << 0 << QStringList{} << 0;
+        QTest::newRow("refused once") << QStringList{"2:00A0"} << "nak" << 1 << QStringList{"1:2 00A0"} << 1;
+        QTest::newRow("two refused once")
+            << QStringList{"2:0001", "2:00A0"} << "nak" << 1 << QStringList{"1:2 00A0", "2:2 0001"} << 2;
+        QTest::newRow("refused for good")
+            << QStringList{"2:00A0"} << "nak" << -1 << QStringList{"1:2 00A0", "2:2 00A0", "3:2 00A0"} << 2;
+        QTest::newRow("check-sum errors for good") << QStringList{"2:0047"} << "checksum" << -1
+                                                   << QStringList{"1:2 0047", "2:2 0047", "3:2 0047"} << 2;
+        QTest::newRow("garbled for good") << QStringList{"2:0044"} << "garbled" << -1
+                                          << QStringList{"1:2 0044", "2:2 0044", "3:2 0044"} << 0;
+        QTest::newRow("silent for good") << QStringList{"2:00A2"} << "silent" << -1
+                                         << QStringList{"1:2 00A2", "2:2 00A2", "3:2 00A2"} << 0;
+        QTest::newRow("in turn over the channels") << QStringList{"0:00A2", "2:00A0"} << "nak" << -1
+                                                   << QStringList{"1:0 00A2", "2:2 00A0", "3:0 00A2"} << 4;
+        QTest::newRow("extended item refused for good")
+            << QStringList{"2:FB9C"} << "nak" << -1
+            << QStringList{"1:2P0000", "1:2aFB9C", "1:2q0000", "2:2P0000", "2:2aFB9C", "2:2q0000",
+                           "3:2P0000", "3:2aFB9C", "3:2q0000"}
+            << 2;
+        QTest::newRow("read by the polls first")
+            << QStringList{"2:00A1", "2:0003"} << "nak" << 1 << QStringList{} << 2;
+    }
+    void reaskPace() {
+        QFETCH(QStringList, spoilt);
+        QFETCH(QString, reply);
+        QFETCH(int, times);
+        QFETCH(QStringList, asked);
+        QFETCH(int, entries);
+        EngineRig rig;
+        QMap<QString, int> left; // spoilt asks left per "ch:code"
+        for (const QString &key : spoilt)
+            left[key] = times < 0 ? 1 << 30 : times;
+        rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            const QString key = QStringLiteral("%1:%2").arg(c.ch).arg(c.code);
+            if (!left.contains(key) || left[key] == 0 || c.command == QLatin1Char('P'))
+                return std::nullopt;
+            --left[key];
+            if (reply == "nak")
+                return FakeLine::nak(c.ch, '4');
+            if (reply == "checksum")
+                return FakeLine::checksum(c.ch);
+            return reply == "garbled" ? FakeLine::spoiled() : QString();
+        };
+        const int first = startRead(rig);
+        rig.tick(55 + asked.size()); // four rounds of 14 polls, the first made by the start-up tick
+        int polls = 0;
+        QCOMPARE(notPolls(rig.line.calls, first, &polls), asked);
+        QCOMPARE(polls, 56);
+        QCOMPARE(rig.history.entries.size(), entries);
+        for (int ch : {0, 2}) {
+            QCOMPARE(int(rig.t.CommErr_flag[ch]), 0);
+            const bool missing =
+                times < 0 && !spoilt.filter(QRegularExpression(QStringLiteral("^%1:").arg(ch))).isEmpty();
+            QCOMPARE(rig.t.Confirmed_mask[ch] == SettingTransfer::startupItems(true), !missing);
+        }
+    }
+
+    // An item asked again waits while its channel is in communication error, and is asked
+    // once the error has ended.
+    void reaskWaitsForTheChannel() {
+        EngineRig rig;
+        refuseFirstAsk(rig, 2, ItemStartWord);
+        const int first = startRead(rig);
+        rig.line.connected.remove(2);
+        rig.tick(13 + 14); // the first round and the next: channel 2 silent, in error
+        QCOMPARE(int(rig.t.CommErr_flag[2]), 1);
+        rig.line.connected.insert(2);
+        rig.tick(14); // a third round answered
+        for (int i = 0; i < 3; ++i)
+            rig.engine.Timer5_Timer(); // the recovery probe ends the error
+        QCOMPARE(int(rig.t.CommErr_flag[2]), 0);
+        const int probe = rig.line.calls.size() - 1;
+        QCOMPARE(rig.line.calls[probe].text(), QStringLiteral("2 0080"));
+        rig.tick(1 + 14); // the item, due since the third round ended, then the fourth round
+        QCOMPARE(notPolls(rig.line.calls.mid(0, probe) + rig.since(probe + 1), first),
+                 QStringList{"3:2 00A0"});
+        QVERIFY(rig.t.isConfirmed(2, ItemStartWord));
+    }
+
+    // A re-read that brings the item first leaves nothing to ask again.
+    void reaskOvertakenByReRead() {
+        EngineRig rig;
+        refuseFirstAsk(rig, 2, ItemSV);
+        rig.line.set(2, ItemStat, int16_t(0x8000));
+        rig.line.onTransact = [&](const FakeLine::Call &c) {
+            if (c.code == "0070")
+                rig.line.set(2, ItemStat, 0); // the re-read clears the bit
+        };
+        startRead(rig);
+        const int mark = rig.line.calls.size();
+        rig.tick(3 + 1 + 3 * 14); // to the status poll of channel 2, its re-read, three rounds
+        QCOMPARE(rig.line.countCalls([](const FakeLine::Call &c) { return c.code == "0070"; }), 1);
+        int svReads = 0;
+        for (const FakeLine::Call &c : rig.since(mark))
+            svReads += c.code == code(ItemSV);
+        QCOMPARE(svReads, 1); // the re-read's
+        QVERIFY(rig.t.isConfirmed(2, ItemSV));
+    }
+
+    // A request posted between the exchanges of an extended item runs at its tick; the item's
+    // read and the closing write follow it.
+    void reaskExtendedAroundARequest() {
+        EngineRig rig;
+        rig.line.set(2, ItemOpt3, 0x80);
+        refuseFirstAsk(rig, 2, ItemOpt3, QLatin1Char('a'));
+        startRead(rig);
+        rig.tick(13 + 1); // the first round, then the access-code write
+        QCOMPARE(rig.line.calls.last().text(), QStringLiteral("2P00001A2B"));
+        rig.t.Para_data[0][ItemSV] = 300;
+        postItemWrite(rig.t, 0, ItemSV);
+        const int mark = rig.line.calls.size();
+        rig.tick(4);
+        QStringList seen;
+        for (const FakeLine::Call &c : rig.since(mark))
+            seen << c.text();
+        QCOMPARE(seen, (QStringList{"0P0001012C", "0 0001", "2aFBA0", "2q00000000", "0 0080"}));
+        QCOMPARE(int(rig.t.Opt3_data[2]), 0x80);
     }
 
     // Ticks never nest: a tick that waits on the communication-conditions dialog, or a

@@ -18,12 +18,16 @@ private slots:
         QTest::addColumn<int>("probes");
         QTest::addColumn<int>("found");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("only at channel 0") << 0 << "ack" << 1 << 0 << true;
-        QTest::newRow("first at channel 5") << 5 << "ack" << 6 << 1 << true;
-        QTest::newRow("first at channel 94") << 94 << "ack" << 95 << 1 << true;
-        QTest::newRow("negative at channel 5") << 5 << "nak" << 6 << 1 << false;
-        QTest::newRow("check-sum error at channel 0") << 0 << "sum" << 1 << 0 << false;
-        QTest::newRow("no instrument") << -1 << "ack" << 95 << 0 << false;
+        QTest::addColumn<int>("spoiled"); // channel index whose reply is spoiled on the line, -1 none
+        QTest::newRow("only at channel 0") << 0 << "ack" << 1 << 0 << true << -1;
+        QTest::newRow("first at channel 5") << 5 << "ack" << 6 << 1 << true << -1;
+        QTest::newRow("first at channel 94") << 94 << "ack" << 95 << 1 << true << -1;
+        QTest::newRow("negative at channel 5") << 5 << "nak" << 6 << 1 << false << -1;
+        QTest::newRow("check-sum error at channel 0") << 0 << "sum" << 1 << 0 << false << -1;
+        QTest::newRow("no instrument") << -1 << "ack" << 95 << 0 << false << -1;
+        // A spoiled reply is passed over like silence: the search goes on.
+        QTest::newRow("spoiled at channel 0, then channel 1") << 1 << "ack" << 2 << 1 << true << 0;
+        QTest::newRow("spoiled at channel 0 only") << -1 << "ack" << 95 << 0 << false << 0;
     }
     void search() {
         QFETCH(int, instrument);
@@ -31,8 +35,11 @@ private slots:
         QFETCH(int, probes);
         QFETCH(int, found);
         QFETCH(bool, ok);
+        QFETCH(int, spoiled);
         EngineRig rig;
         rig.line.script = [&](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.ch == spoiled)
+                return FakeLine::spoiled();
             if (c.ch != instrument)
                 return QString();
             return kind == "ack" ? FakeLine::ack(c.ch, "0100")

@@ -91,11 +91,20 @@ private slots:
     }
 
     // The start-up read's replies follow the standard reactions; the three refused extended
-    // reads in a row are one refusal of the channel (one "NAK" entry).
+    // reads in a row are one refusal of the channel (one "NAK" entry). A presence probe whose
+    // reply is spoiled on the line finds the channel present. The values confirmed before the
+    // read count no more: only the items answered now have one.
     void startupReadRefusals() {
         EngineRig rig;
-        rig.line.connected.insert(0);
+        rig.line.connected = {0, 1, 2};
+        for (int ch = 0; ch < kChannels; ++ch)
+            for (int item = 0; item <= kLastSetItem; ++item)
+                rig.t.confirm(ch, item, 1);
         rig.line.script = [](const FakeLine::Call &c) -> std::optional<QString> {
+            if (c.ch == 1)
+                return FakeLine::spoiled();
+            if (c.ch == 2)
+                return std::nullopt;
             if (c.command == QLatin1Char('a'))
                 return FakeLine::nak(c.ch, '3');
             if (c.code == "0006")
@@ -107,9 +116,20 @@ private slots:
         rig.engine.settingTransfer().Setdata_read();
         QCOMPARE(rig.history.count("NAK", 0), 1);
         QCOMPARE(rig.history.count("CHKSUM", 0), 1);
+        QCOMPARE(rig.history.entries.size(), 2);
         QVERIFY(rig.ui.commErrorText);
         QCOMPARE(int(rig.t.NotConnect_flag[0]), 0);
-        QCOMPARE(rig.line.calls.size(), 95 + 40);
+        QCOMPARE(int(rig.t.NotConnect_flag[1]), 0);
+        QCOMPARE(int(rig.t.NotConnect_flag[3]), 1);
+        QCOMPARE(rig.line.calls.size(), 95 + 3 * 40);
+        const uint64_t all = SettingTransfer::startupItems(true);
+        const uint64_t refused =
+            (1u << ItemModel) | (1u << ItemOpt3) | (1u << Item9) | (1u << ItemI) | (1u << ItemD);
+        const QList<uint64_t> confirmed = {all & ~refused, 0, all, 0};
+        for (int ch = 0; ch < 4; ++ch) {
+            QCOMPARE(rig.t.Confirmed_mask[ch], confirmed[ch]);
+            QCOMPARE(rig.engine.settingTransfer().startupAsked(ch), ch < 3 ? all : 0);
+        }
     }
 
     void writeOrder28_data() {
@@ -198,8 +218,9 @@ private slots:
     // A multi-item write goes on after an item that is not taken, then reads back each such
     // item, so that the cell holds the controller's value and not the refused one. A read-back
     // that brings no value leaves the value the controller last confirmed (not the one the
-    // window filled in); a read-back without any reply (silence, or a reply the component could
-    // not read) ends the read-backs, and the items not read back show their confirmed values too.
+    // window filled in); a read-back without any reply (silence) ends the read-backs, and the
+    // items not read back show their confirmed values too. A reply spoiled on the line is a
+    // reply: the read-backs go on.
     void multiWriteNotTaken_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("svWrite"); // the reply to the write of SV: nak, key, checksum, none
@@ -216,9 +237,7 @@ private slots:
         QTest::newRow("no reply, read-back silent too") << 3 << "none" << "none" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("refused, read-back refused") << 3 << "nak" << "nak" << QStringList{sv, p} << 300 << 25 << 2;
         QTest::newRow("refused, read-back check-sum error") << 3 << "nak" << "checksum" << QStringList{sv, p} << 300 << 25 << 1;
-        // The component returns nothing for a reply it cannot read (garbled or cut): on the line
-        // such a read-back looks like silence and ends the read-backs.
-        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv} << 300 << 15 << 1;
+        QTest::newRow("refused, read-back garbled") << 3 << "nak" << "garbled" << QStringList{sv, p} << 300 << 25 << 1;
         QTest::newRow("refused, read-back without data") << 3 << "nak" << "nodata" << QStringList{sv, p} << 300 << 25 << 1;
         QTest::newRow("refused, read-back silent") << 3 << "nak" << "none" << QStringList{sv} << 300 << 15 << 1;
         QTest::newRow("ticked write, refused") << 4 << "nak" << "ack" << QStringList{sv, p} << 500 << 25 << 1;
@@ -256,7 +275,7 @@ private slots:
             if (reply == "checksum")
                 return FakeLine::checksum(c.ch);
             if (reply == "garbled")
-                return QString(); // what the component makes of it
+                return FakeLine::spoiled();
             if (reply == "nodata")
                 return FakeLine::ack(c.ch);
             return QString();

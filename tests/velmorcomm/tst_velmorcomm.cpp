@@ -112,40 +112,44 @@ private slots:
         QCOMPARE(log[0].data, QStringLiteral("0064"));
     }
 
-    // Every reply class the callers tell apart, and what each line fault turns into.
+    // Every reply class the callers tell apart, and what each line fault turns into. A reply
+    // that came but makes no frame (garbled, cut) returns "" like silence, and is told apart
+    // from it by ReplySpoiled.
     void replyClasses_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("firstChar"); // 0: no reply ("")
         QTest::addColumn<QChar>("thirdChar");
+        QTest::addColumn<bool>("spoiled");
         QTest::newRow("positive") << "normal"
-                                  << " " << 0x06 << QChar(u'0');
+                                  << " " << 0x06 << QChar(u'0') << false;
         QTest::newRow("negative") << "nak"
-                                  << " " << 0x15 << QChar(u'4');
+                                  << " " << 0x15 << QChar(u'4') << false;
         QTest::newRow("key-operation negative to a write") << "keynak"
-                                                           << "P" << 0x15 << QChar(u'5');
+                                                           << "P" << 0x15 << QChar(u'5') << false;
         QTest::newRow("key operation leaves reads alone") << "keynak"
-                                                          << " " << 0x06 << QChar(u'0');
+                                                          << " " << 0x06 << QChar(u'0') << false;
         QTest::newRow("instrument saw a check-sum error") << "checksum"
-                                                          << " " << 0x1B << QChar(u'0');
+                                                          << " " << 0x1B << QChar(u'0') << false;
         QTest::newRow("reply with a bad check sum") << "badsum"
-                                                    << " " << 0x1B << QChar(u'0');
+                                                    << " " << 0x1B << QChar(u'0') << false;
         QTest::newRow("stray bytes before the reply") << "stray"
-                                                      << " " << 0x06 << QChar(u'0');
+                                                      << " " << 0x06 << QChar(u'0') << false;
         QTest::newRow("reply sent twice") << "dup"
-                                          << " " << 0x06 << QChar(u'0');
+                                          << " " << 0x06 << QChar(u'0') << false;
         QTest::newRow("garbled reply") << "garble"
-                                       << " " << 0 << QChar();
+                                       << " " << 0 << QChar() << true;
         QTest::newRow("cut reply") << "cut"
-                                   << " " << 0 << QChar();
+                                   << " " << 0 << QChar() << true;
         QTest::newRow("silent instrument") << "silent"
-                                           << " " << 0 << QChar();
+                                           << " " << 0 << QChar() << false;
     }
     void replyClasses() {
         QFETCH(QString, fault);
         QFETCH(QString, command);
         QFETCH(int, firstChar);
         QFETCH(QChar, thirdChar);
+        QFETCH(bool, spoiled);
         QVERIFY(sim.ok(fault + QStringLiteral(" 6")));
         const QString data = command == QLatin1String("P") ? QStringLiteral("000A") : QString();
         const Exchange e = transact(comm, 6, command, QStringLiteral("0001"), data);
@@ -159,11 +163,13 @@ private slots:
             QCOMPARE(e.reply.at(2), thirdChar);
             QCOMPARE(comm.ReplyData(e.reply, 1).isEmpty(), firstChar != 0x06);
         }
+        QCOMPARE(comm.ReplySpoiled(), spoiled);
         QVERIFY(!comm.LineLost()); // an instrument's fault is no fault of the line
         // Whatever came before, the next exchange with a sound channel gets its own reply.
         QVERIFY(sim.ok(QStringLiteral("set 7 0080 0123")));
         QCOMPARE(comm.ReplyData(transact(comm, 7, QStringLiteral(" "), QStringLiteral("0080")).reply, 1),
                  QStringLiteral("0123"));
+        QVERIFY(!comm.ReplySpoiled());
     }
 
     void absentChannelGivesNoReply() {
@@ -173,11 +179,16 @@ private slots:
         QCOMPARE(sim.exchanges().value(0).reply, QStringLiteral("NONE"));
     }
 
-    // A reply that comes after the time-out is not taken for the next exchange's reply.
+    // A reply that comes after the time-out is not taken for the next exchange's reply, nor
+    // for a reply of the silent instrument asked next.
     void lateReplyIsNotMistakenForTheNext() {
         QVERIFY(sim.ok(QStringLiteral("slow 8 350")));
         QVERIFY(sim.ok(QStringLiteral("set 8 0080 0008")));
         QVERIFY(sim.ok(QStringLiteral("set 9 0080 0009")));
+        QCOMPARE(transact(comm, 8, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
+        QVERIFY(!comm.ReplySpoiled());
+        QCOMPARE(transact(comm, 1, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
+        QVERIFY(!comm.ReplySpoiled()); // channel 8's late reply came meanwhile
         QCOMPARE(transact(comm, 8, QStringLiteral(" "), QStringLiteral("0080")).reply, QString());
         QTest::qSleep(250); // the late reply is on the line now
         QCOMPARE(comm.ReplyData(transact(comm, 9, QStringLiteral(" "), QStringLiteral("0080")).reply, 1),
