@@ -245,9 +245,9 @@ void SettingTransfer::writeItems(const std::array<int, N> &order, bool ticked) {
         // Each item sent but not taken is then read back in write order, and a value the
         // read-back brings replaces the earlier one. Read-backs go on past a refused or
         // check-sum-error reply, an ACK without data or a reply spoiled on the line (garbled or
-        // cut): the channel still talks, and such an item keeps its earlier value as after a
+        // cut): the channel still talks, and such an item shows its confirmed value as after a
         // check-sum error. The first read-back that brings nothing at all ends them (the
-        // channel has gone silent): the items not read back keep their earlier values.
+        // channel has gone silent): the items not read back show their confirmed values.
         for (std::size_t i = 0; i < N; ++i) {
             if (fate[i] != Fate::NotTaken)
                 continue;

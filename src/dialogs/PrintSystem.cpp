@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <QPrinterInfo>
-#include <QSet>
 #include <cups/cups.h>
 
 #include <atomic>
@@ -129,21 +128,30 @@ public:
         cv.notify_all();
     }
 
-    // The question's thread: the print system asks for a password on connection (to the print
-    // system at server:port when atServer). Returns it (kept until the next call or the end of
-    // the question, as the print library reads it after the call), or nullptr when there is
-    // none to give.
-    const char *password(const void *connection, bool atServer, const QByteArray &server, int port,
-                         const PrintLoginQuery &query, QByteArray &user) {
+    // The question's thread: the print system asks for a password on connection for request
+    // (its method and resource), to the print system at server:port when atServer. Returns it
+    // (kept until the next call or the end of the question, as the print library reads it after
+    // the call), or nullptr when there is none to give.
+    const char *password(const void *connection, const QByteArray &request, bool atServer,
+                         const QByteArray &server, int port, const PrintLoginQuery &query,
+                         QByteArray &user) {
         std::unique_lock<std::mutex> lock(m);
         wipe();
         if (abandoned || commandLogin->refused())
             return nullptr;
-        // The library asks again on a connection only once the print system has refused what
-        // it had from there: a connection new to the question gets the command's login.
-        const bool again = connections.contains(connection);
-        connections.insert(connection);
-        if (!again && atServer && commandLogin->given(server, port, user, secret))
+        // The library asks again for the same request on a connection once the print system has
+        // refused the login it had there. But a connection closed after its request and a new
+        // one made for the same request may take the old one's place in memory, which looks
+        // alike: the command's login is given once more, and only a further ask for that
+        // request there means the print system refused it.
+        if (connection == lastConnection && request == lastRequest) {
+            ++asksAgain;
+        } else {
+            lastConnection = connection;
+            lastRequest = request;
+            asksAgain = 0;
+        }
+        if (asksAgain < 2 && atServer && commandLogin->given(server, port, user, secret))
             return secret.constData();
         login = query;
         loginAnswer.reset();
@@ -177,7 +185,11 @@ private:
     std::condition_variable cv;
     bool ended = false;             // the question ran to its end
     bool abandoned = false;         // nobody waits for it any more
-    QSet<const void *> connections; // the connections that asked for a password
+    // The connection and request of the last password question, and how often they asked
+    // again in a row.
+    const void *lastConnection = nullptr;
+    QByteArray lastRequest;
+    int asksAgain = 0;
     std::optional<PrintLoginQuery> login;
     // The operator's answer to login: nullopt none yet; holding nullopt: the operator gave none.
     std::optional<std::optional<PrintLoginAnswer>> loginAnswer;
@@ -200,20 +212,25 @@ bool atLibraryServer(http_t *http) {
     if (httpAddrPort(const_cast<http_addr_t *>(peer)) != port)
         return false;
     http_addrlist_t *addresses = httpAddrGetList(server, AF_UNSPEC, QByteArray::number(port).constData());
+    // Any loopback address at that port is this machine's server ("localhost" may reach it
+    // over IPv6 while the library names it 127.0.0.1).
+    const bool loopback = httpAddrLocalhost(peer);
     bool found = false;
     for (http_addrlist_t *a = addresses; a && !found; a = a->next)
-        found = httpAddrEqual(&a->addr, peer);
+        found = httpAddrEqual(&a->addr, peer) || (loopback && httpAddrLocalhost(&a->addr));
     httpAddrFreeList(addresses);
     return found;
 }
 
 // The print library's password callback of a question's thread.
-const char *askPassword(const char *, http_t *http, const char *, const char *, void *data) {
+const char *askPassword(const char *, http_t *http, const char *method, const char *resource,
+                        void *data) {
     char host[256] = "";
     httpGetHostname(http, host, sizeof host);
     QByteArray user;
     const char *password = static_cast<Question *>(data)->password(
-        http, atLibraryServer(http), QByteArray(cupsServer()), ippPort(),
+        http, QByteArray(method) + ' ' + QByteArray(resource), atLibraryServer(http),
+        QByteArray(cupsServer()), ippPort(),
         PrintLoginQuery{QString::fromUtf8(host), QString::fromUtf8(cupsUser())}, user);
     if (password)
         cupsSetUser(user.constData());
