@@ -137,8 +137,10 @@ public:
                          QByteArray &user) {
         std::unique_lock<std::mutex> lock(m);
         wipe();
-        if (abandoned || commandLogin->refused())
+        if (abandoned || commandLogin->refused()) {
+            withheld = true;
             return nullptr;
+        }
         // The library asks again for the same request on a connection once the print system has
         // refused the login it had there. But a connection closed after its request and a new
         // one made for the same request may take the old one's place in memory, which looks
@@ -151,8 +153,10 @@ public:
             lastRequest = request;
             asksAgain = 0;
         }
-        if (asksAgain < 2 && atServer && commandLogin->given(server, port, user, secret))
+        if (asksAgain < 2 && atServer && commandLogin->given(server, port, user, secret)) {
+            ++given;
             return secret.constData();
+        }
         login = query;
         loginAnswer.reset();
         cv.wait(lock, [this] { return loginAnswer.has_value() || abandoned; });
@@ -161,6 +165,7 @@ public:
         loginAnswer.reset();
         if (!answer) {
             commandLogin->refuse();
+            withheld = true;
             return nullptr;
         }
         user = answer->user.toUtf8();
@@ -168,7 +173,17 @@ public:
         answer->password.fill(QChar());
         if (atServer)
             commandLogin->keep(server, port, user, secret);
+        ++given;
         return secret.constData();
+    }
+
+    // How many logins the question has handed to the print system so far.
+    int loginsGiven() const { return given.load(); }
+    // The print system asked the question for a login and was given none: the request that
+    // asked was refused for want of it.
+    bool loginWithheld() {
+        const std::lock_guard<std::mutex> lock(m);
+        return withheld;
     }
 
     void end() {
@@ -185,6 +200,8 @@ private:
     std::condition_variable cv;
     bool ended = false;             // the question ran to its end
     bool abandoned = false;         // nobody waits for it any more
+    bool withheld = false;          // a password question got none
+    std::atomic<int> given{0};      // logins handed to the print system
     // The connection and request of the last password question, and how often they asked
     // again in a row.
     const void *lastConnection = nullptr;
@@ -222,6 +239,9 @@ bool atLibraryServer(http_t *http) {
     return found;
 }
 
+// The question this thread asks (none on the window's thread).
+thread_local Question *thisThreadsQuestion = nullptr;
+
 // The print library's password callback of a question's thread.
 const char *askPassword(const char *, http_t *http, const char *method, const char *resource,
                         void *data) {
@@ -251,6 +271,7 @@ void answerPasswordsFor(Question *question) {
         cupsSetServer(nullptr); // the user's own print server again
     });
     cupsSetPasswordCB2(askPassword, question);
+    thisThreadsQuestion = question;
 }
 
 // What ended a wait of the window's thread.
@@ -316,9 +337,17 @@ PrintSystem::Wait PrintSystem::ask(std::function<void()> question, int ms) {
         --questionsOut;
     }).detach();
 
+    // A login handed to the print system is checked by it, and may take a delay of its own when
+    // refused; the library sends a refused login twice before it asks again. The print system
+    // answers meanwhile: from each login given, the wait allows for two answers.
+    int loginsSeen = 0;
     for (;;) {
         const Served served = serveUntil(
-            [&asked]() -> std::optional<Served> {
+            [&asked, &loginsSeen, &deadline, ms]() -> std::optional<Served> {
+                if (const int given = asked->loginsGiven(); given != loginsSeen) {
+                    loginsSeen = given;
+                    deadline = QDeadlineTimer(2 * ms);
+                }
                 switch (asked->next()) {
                 case Question::Next::Ended:
                     return Served::Done;
@@ -365,6 +394,10 @@ PrintSystem::Command::Command() {
 PrintSystem::Command::~Command() {
     command->end();
     command.reset();
+}
+
+bool PrintSystem::loginWithheld() {
+    return thisThreadsQuestion && thisThreadsQuestion->loginWithheld();
 }
 
 bool PrintSystem::refusedForWantOfLogin() {

@@ -63,6 +63,10 @@ public:
     // On a question's thread: the print system's last answer to this thread was a refusal for
     // want of a login (it asked for one and was given none, or refused the one given).
     static bool refusedForWantOfLogin();
+    // On a question's thread: the print system asked this question for a login and was given
+    // none, so the request that asked was refused for want of it (whatever later requests of
+    // the question answered, as the print support's further look-ups after such a refusal).
+    static bool loginWithheld();
 
     // True while the window's thread waits for an answer (a menu command then starts nothing).
     static bool asking();

@@ -67,7 +67,8 @@ PrinterSource prnselect::systemPrinters() {
         PrinterList l;
         l.names = QPrinterInfo::availablePrinterNames();
         l.current = QPrinterInfo::defaultPrinterName();
-        l.loginRefused = l.names.isEmpty() && PrintSystem::refusedForWantOfLogin();
+        l.loginRefused = l.names.isEmpty() &&
+                         (PrintSystem::loginWithheld() || PrintSystem::refusedForWantOfLogin());
         return l;
     });
 }

@@ -30,6 +30,10 @@ class TestPrintSystem : public QObject {
     Q_OBJECT
 
     SilentServer server;
+    // The print server's login system holds back its refusal of a wrong password this long: the
+    // print library sends a refused login twice, and the program gives the command's login once
+    // more, so the refusals take longer than the wait for a print system that does not answer.
+    static constexpr int kWrongLoginDelayMs = 1500;
 
     // Runs the menu command; returns how long it took.
     qint64 run(Rig &rig, const char *command, qint64 &biggestGap) {
@@ -145,6 +149,7 @@ private slots:
             QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
         server.close();
         LoginServer login("operator", "s3cret");
+        login.wrongLoginDelayMs = kWrongLoginDelayMs;
         QVERIFY(login.listen());
         LoginServer side;
         QVERIFY(side.listen());
@@ -192,7 +197,8 @@ private slots:
         qint64 gap = 0;
         const qint64 took = run(rig, qPrintable(command), gap);
         QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
-        QVERIFY2(took < 6000, qPrintable(QString::number(took)));
+        // The print system answering, if slowly, is no print system that does not answer.
+        QVERIFY2(took < 6000 + login.wrongLogins * kWrongLoginDelayMs, qPrintable(QString::number(took)));
         QCOMPARE(watch.opened, opened);
         QVERIFY2(host.contains(QLatin1String("127.0.0.1")), qPrintable(host));
         QVERIFY(hidden);
@@ -247,6 +253,41 @@ private slots:
         QCOMPARE(login.jobs, 1);
         QCOMPARE(rig.prompt.messageTexts(),
                  QStringList{"Printing failed.\nThe print system asks for a password."});
+    }
+
+    // A print on the printer chosen before, refused for want of a login: the print support's
+    // look-up of the named printer ends with "not found" after the refusal, and what is told is
+    // still the refusal.
+    void printRefusedOnAChosenPrinter() {
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
+        server.close();
+        LoginServer login("operator", "s3cret");
+        QVERIFY(login.listen());
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        Rig rig;
+        ModalWatch watch({[](QDialog *d) {
+                              auto *asked = qobject_cast<PrintLogin *>(d);
+                              QVERIFY(asked);
+                              asked->user()->setText(QStringLiteral("operator"));
+                              QTest::keyClicks(asked->password(), QStringLiteral("s3cret"));
+                              QTest::keyClick(asked->password(), Qt::Key_Return);
+                          },
+                          [](QDialog *d) {
+                              auto *choice = qobject_cast<prnselect *>(d);
+                              QVERIFY(choice);
+                              choice->prnName()->setCurrentText(QStringLiteral("Lab-B"));
+                              choice->prnOK()->click();
+                          },
+                          [](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }});
+        qint64 gap = 0;
+        run(rig, "mnupsel", gap);
+        QCOMPARE(rig.w->currentPrinter(), QStringLiteral("Lab-B"));
+        run(rig, "mnuFilePrint", gap);
+        QCOMPARE(watch.opened, (QStringList{"PrintLogin", "prnselect", "PrintLogin"}));
+        QCOMPARE(login.jobs, 0);
+        QCOMPARE(rig.prompt.messageTexts(),
+                 QStringList{"Printing failed.\nLab-B\nThe print system asks for a password."});
     }
 
     void answerAtTheEnd_data() {

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 #include <sys/socket.h>
@@ -44,6 +45,10 @@ public:
     QList<QByteArray> logins; // the logins given ("user:password"), in order
     int jobs = 0;             // jobs whose document came
     QByteArray printerAt;     // "host:port" in the printer's address; empty: localhost:<port>
+    // A wrong login is refused only after this delay, as a login system holds back its answer
+    // to a failed password.
+    int wrongLoginDelayMs = 0;
+    int wrongLogins = 0;      // requests with a login it does not know
 
 private:
     struct Connection {
@@ -133,6 +138,18 @@ private:
             ++refused;
             reply = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
                     "Content-Length: 0\r\n\r\n";
+            if (!authorization.isEmpty()) {
+                ++wrongLogins;
+                if (wrongLoginDelayMs > 0) {
+                    const std::weak_ptr<Connection> held = connections.value(fd);
+                    QTimer::singleShot(wrongLoginDelayMs, [held, reply] {
+                        if (const std::shared_ptr<Connection> c = held.lock())
+                            [[maybe_unused]] const ssize_t sent =
+                                ::send(c->fd, reply.constData(), reply.size(), MSG_NOSIGNAL);
+                    });
+                    return;
+                }
+            }
         } else if (line.startsWith("GET ")) {
             const QByteArray ppd = description();
             reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
