@@ -142,10 +142,12 @@ public:
             return nullptr;
         }
         // The library asks again for the same request on a connection once the print system has
-        // refused the login it had there. But a connection closed after its request and a new
-        // one made for the same request may take the old one's place in memory, which looks
-        // alike: the command's login is given once more, and only a further ask for that
-        // request there means the print system refused it.
+        // refused the login it had there (sent twice). The operator's own login refused is asked
+        // for again at once: a mistyped password costs the print system's account no more failed
+        // logins than the library's two. The command's login, given without asking, has served
+        // the command before; a connection closed after its request and a new one made for the
+        // same request may take the old one's place in memory, which looks alike: it is given
+        // once more, and only a further ask for that request there means it was refused.
         if (connection == lastConnection && request == lastRequest) {
             ++asksAgain;
         } else {
@@ -153,7 +155,9 @@ public:
             lastRequest = request;
             asksAgain = 0;
         }
-        if (asksAgain < 2 && atServer && commandLogin->given(server, port, user, secret)) {
+        const int givenAgain = operatorAnsweredLast ? 0 : 1;
+        if (asksAgain <= givenAgain && atServer && commandLogin->given(server, port, user, secret)) {
+            operatorAnsweredLast = false;
             ++given;
             return secret.constData();
         }
@@ -173,6 +177,7 @@ public:
         answer->password.fill(QChar());
         if (atServer)
             commandLogin->keep(server, port, user, secret);
+        operatorAnsweredLast = true;
         ++given;
         return secret.constData();
     }
@@ -207,6 +212,7 @@ private:
     const void *lastConnection = nullptr;
     QByteArray lastRequest;
     int asksAgain = 0;
+    bool operatorAnsweredLast = false; // the last login given was the operator's answer
     std::optional<PrintLoginQuery> login;
     // The operator's answer to login: nullopt none yet; holding nullopt: the operator gave none.
     std::optional<std::optional<PrintLoginAnswer>> loginAnswer;

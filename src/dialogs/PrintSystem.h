@@ -16,8 +16,9 @@
 // same print system, which is the server the print library is pointed at (CUPS_SERVER or the
 // library's own setting) at the address and port it connects to, whatever name a connection
 // uses for it (127.0.0.1 or localhost; any loopback address of that port). When a connection
-// asks again for the same request after it had the login given again too, the print system has
-// refused that login: the operator is then asked again. Once the operator has
+// asks again for the same request after the operator's login (or after the command's login was
+// given to it twice), the print system has refused that login: the operator is then asked
+// again. Once the operator has
 // given none, the rest of the command gets none without asking. The next command proposes the
 // user name last given; the password is wiped at the command's end.
 //

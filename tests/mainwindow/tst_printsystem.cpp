@@ -31,9 +31,9 @@ class TestPrintSystem : public QObject {
 
     SilentServer server;
     // The print server's login system holds back its refusal of a wrong password this long: the
-    // print library sends a refused login twice, and the program gives the command's login once
-    // more, so the refusals take longer than the wait for a print system that does not answer.
-    static constexpr int kWrongLoginDelayMs = 1500;
+    // print library sends a refused login twice, so the refusals take longer than the wait for a
+    // print system that does not answer.
+    static constexpr int kWrongLoginDelayMs = 2600;
 
     // Runs the menu command; returns how long it took.
     qint64 run(Rig &rig, const char *command, qint64 &biggestGap) {
@@ -199,6 +199,9 @@ private slots:
         QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
         // The print system answering, if slowly, is no print system that does not answer.
         QVERIFY2(took < 6000 + login.wrongLogins * kWrongLoginDelayMs, qPrintable(QString::number(took)));
+        // A mistyped password reaches the print system only as often as the library sends it
+        // (twice), not more: each is a failed login on the print system's account.
+        QCOMPARE(login.wrongLogins, int(answers.count(QStringLiteral("wrong"))) * 2);
         QCOMPARE(watch.opened, opened);
         QVERIFY2(host.contains(QLatin1String("127.0.0.1")), qPrintable(host));
         QVERIFY(hidden);
