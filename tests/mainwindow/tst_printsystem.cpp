@@ -35,6 +35,18 @@ class TestPrintSystem : public QObject {
     // print system that does not answer.
     static constexpr int kWrongLoginDelayMs = 2600;
 
+    // The print system is login from here on (the silent one is closed), and any Qt warning
+    // about threads fails the test.
+    bool printSystemAt(LoginServer &login) {
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
+        server.close();
+        if (!login.listen())
+            return false;
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        return true;
+    }
+
     // Runs the menu command; returns how long it took.
     qint64 run(Rig &rig, const char *command, qint64 &biggestGap) {
         TickGaps gaps;
@@ -145,17 +157,13 @@ private slots:
         QFETCH(QStringList, told);
         QFETCH(QStringList, listed);
         QFETCH(int, printed);
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
-        server.close();
         LoginServer login("operator", "s3cret");
         login.wrongLoginDelayMs = kWrongLoginDelayMs;
-        QVERIFY(login.listen());
+        QVERIFY(printSystemAt(login));
         LoginServer side;
         QVERIFY(side.listen());
         if (sideServer)
             login.printerAt = "localhost:" + QByteArray::number(side.port());
-        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
         Rig rig(true, lang);
 
         QString host;
@@ -223,12 +231,8 @@ private slots:
     // The next command proposes the user name given last, and asks again: the password went
     // with the command that was given it.
     void nextCommandProposesLastUser() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
-        server.close();
         LoginServer login("lab-user", "s3cret");
-        QVERIFY(login.listen());
-        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        QVERIFY(printSystemAt(login));
         Rig rig;
         QStringList proposed;
         const auto propose = [&](QDialog *d) {
@@ -262,12 +266,8 @@ private slots:
     // look-up of the named printer ends with "not found" after the refusal, and what is told is
     // still the refusal.
     void printRefusedOnAChosenPrinter() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
-        server.close();
         LoginServer login("operator", "s3cret");
-        QVERIFY(login.listen());
-        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        QVERIFY(printSystemAt(login));
         Rig rig;
         ModalWatch watch({[](QDialog *d) {
                               auto *asked = qobject_cast<PrintLogin *>(d);
@@ -324,12 +324,8 @@ private slots:
     // A password question that comes when nobody waits for the question any more (its answer
     // came too late) gets no password at once: it holds no later question.
     void passwordAskedTooLate() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
-        server.close();
         LoginServer login;
-        QVERIFY(login.listen());
-        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(login.port()).toUtf8());
+        QVERIFY(printSystemAt(login));
         auto release = std::make_shared<QSemaphore>();
         auto names = std::make_shared<QStringList>();
         ModalWatch watch;
