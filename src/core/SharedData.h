@@ -76,10 +76,10 @@ struct SharedTables {
     // (start-up read, re-read, poll, read-back, recovery probe, the end of auto-tuning in its
     // status word) or acknowledged by its positive reply to a write (the value the reply
     // carries, else the value sent); in demonstration mode, the values filled and written.
-    // What a window fills into Para_data is only asked for; an item the
-    // controller does not get or does not take shows this value again. Bit `item` of
-    // Confirmed_mask is set once the item has such a value since the channel's start-up read
-    // began (see confirm, unconfirm).
+    // What a window fills into Para_data is only asked for; an item the controller does not
+    // get or does not take shows this value again. Bit `item` of Confirmed_mask is set once
+    // the item has such a value since the channel's start-up read began (see confirm,
+    // unconfirm).
     std::array<std::array<int16_t, kParaColumns>, kChannels> Para_confirmed{};
     PerChannel<uint64_t> Confirmed_mask{};
     // Records v as the value the instrument confirmed for (ch, item 0..37).

@@ -403,7 +403,7 @@ PrintSystem::Command::~Command() {
 }
 
 bool PrintSystem::loginWithheld() {
-    return thisThreadsQuestion && thisThreadsQuestion->loginWithheld();
+    return (thisThreadsQuestion && thisThreadsQuestion->loginWithheld()) || refusedForWantOfLogin();
 }
 
 bool PrintSystem::refusedForWantOfLogin() {

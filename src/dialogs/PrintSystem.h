@@ -64,9 +64,10 @@ public:
     // On a question's thread: the print system's last answer to this thread was a refusal for
     // want of a login (it asked for one and was given none, or refused the one given).
     static bool refusedForWantOfLogin();
-    // On a question's thread: the print system asked this question for a login and was given
-    // none, so the request that asked was refused for want of it (whatever later requests of
-    // the question answered, as the print support's further look-ups after such a refusal).
+    // On a question's thread: the print system refused a request of this question for want of
+    // a login. It asked for one and was given none (whatever later requests of the question
+    // answered, as the print support's further look-ups after such a refusal), or its last
+    // answer was such a refusal (refusedForWantOfLogin).
     static bool loginWithheld();
 
     // True while the window's thread waits for an answer (a menu command then starts nothing).

@@ -67,8 +67,7 @@ PrinterSource prnselect::systemPrinters() {
         PrinterList l;
         l.names = QPrinterInfo::availablePrinterNames();
         l.current = QPrinterInfo::defaultPrinterName();
-        l.loginRefused = l.names.isEmpty() &&
-                         (PrintSystem::loginWithheld() || PrintSystem::refusedForWantOfLogin());
+        l.loginRefused = l.names.isEmpty() && PrintSystem::loginWithheld();
         return l;
     });
 }

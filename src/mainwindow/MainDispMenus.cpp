@@ -103,7 +103,7 @@ void MainDisp::mnuFilePrint_Click() {
         PrintSystem::ask([done, capture, factory = printerFactory, name = printerName, queue = printQueue] {
             std::unique_ptr<QPrinter> printer = makePrinter(factory, name);
             if (!printer) {
-                if (PrintSystem::loginWithheld() || PrintSystem::refusedForWantOfLogin())
+                if (PrintSystem::loginWithheld())
                     done->result = WindowPrint::Outcome::NoLogin;
                 return;
             }
